@@ -1,0 +1,15 @@
+#pragma once
+
+#include "eq/StereoSample.h"
+
+/** Stereo first-order high-pass by the bilinear transform, without pre-warping. */
+struct LowCutFilter
+{
+    double b0 = 0.0, b1 = 0.0, a1 = 0.0;
+    double x2Left = 0.0, x2Right = 0.0;
+    double y1Left = 0.0, y1Right = 0.0;
+    double x1Left = 0.0, x1Right = 0.0;
+
+    void setCutoff (double sampleRate, float cutoff);
+    StereoSample processFrame (double left, double right);
+};

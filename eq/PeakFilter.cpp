@@ -1,0 +1,65 @@
+#include "eq/PeakFilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    // The single-precision 0.02 widened to double: the dead zone's bound.
+    const double deadZone = (double) 0.02f;
+
+    double runBiquad (const PeakFilter& f, double x, double& x0, double& x1, double& x2,
+                      double& y1, double& y2)
+    {
+        const auto y = f.nb0 * x + f.nb1 * x1 + f.nb2 * x2 - f.na1 * y1 - f.na2 * y2;
+        x0 = x;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+}
+
+void PeakFilter::setParameters (double sampleRate, double frequency, double gainDb, double bandwidth)
+{
+    if (active && sampleRate == cachedSampleRate && frequency == cachedFrequency
+        && gainDb == cachedGainDb && bandwidth == cachedBandwidth)
+        return;
+
+    cachedSampleRate = sampleRate;
+    cachedFrequency = frequency;
+    cachedGainDb = gainDb;
+    cachedBandwidth = bandwidth;
+    active = gainDb < -deadZone || gainDb > deadZone;
+
+    const auto amplitude = std::pow (10.0, gainDb * 0.025);
+    const auto w0 = std::min (frequency * 6.283185307179586 / sampleRate, 3.12);
+    const auto s = std::sin (w0);
+    const auto c = std::cos (w0);
+    const auto arg = std::min (bandwidth * w0 / s * 0.34657359027997, 0.99);
+    const auto alpha = std::sinh (arg) * s;
+
+    b0 = 1.0 + alpha * amplitude;
+    b1 = -2.0 * c;
+    b2 = 1.0 - alpha * amplitude;
+    a0 = 1.0 + alpha / amplitude;
+    a1 = -2.0 * c;
+    a2 = 1.0 - alpha / amplitude;
+
+    const auto n = 1.0 / a0;
+    nb0 = n * b0;
+    nb1 = n * b1;
+    nb2 = n * b2;
+    na1 = n * a1;
+    na2 = n * a2;
+}
+
+StereoSample PeakFilter::processFrame (double left, double right)
+{
+    if (! active)
+        return { left, right };
+
+    return { runBiquad (*this, left, x0Left, x1Left, x2Left, y1Left, y2Left),
+             runBiquad (*this, right, x0Right, x1Right, x2Right, y1Right, y2Right) };
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+#include "base/AudioParameterFloatZentrov.h"
+#include "base/AudioProcessorZentrov.h"
+#include "eq/BandCompressor.h"
+#include "eq/HighCutFilter.h"
+#include "eq/LowCutFilter.h"
+#include "eq/PeakFilter.h"
+
+/**
+    The product: a stereo four-band equaliser whose bands each drive a saturation
+    stage, with low and high cut, internal gain, solo and drive meters.
+    The per-frame signal path (updateCoefficients, processSample) is in BandChain.cpp.
+*/
+class VorantisEqAudioProcessor : public juce::AudioProcessorZentrov
+{
+public:
+    static constexpr int numBands = 4;
+    using BandParameters = std::array<juce::AudioParameterFloatZentrov*, numBands>;
+    using MeterLevels = std::array<float, numBands>;
+
+    VorantisEqAudioProcessor();
+    ~VorantisEqAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void updateCoefficients() override;
+    StereoFrame processSample (StereoFrame frame) override;
+
+    /** The four band levels for the editor's drive meters; raises the meter reset request. */
+    MeterLevels getMeterLevels() noexcept;
+
+    juce::AudioParameterBool* enableParam = nullptr;
+    juce::AudioParameterFloatZentrov* lowCutParam = nullptr;
+    juce::AudioParameterFloatZentrov* highCutParam = nullptr;
+    juce::AudioParameterFloatZentrov* internalGainParam = nullptr;
+    BandParameters levelParams {};
+    BandParameters driveParams {};
+    BandParameters frequencyParams {};
+    BandParameters bandwidthParams {};
+    BandParameters modeParams {};
+    std::array<juce::AudioParameterBool*, numBands> soloParams {};
+
+    std::array<std::unique_ptr<PeakFilter>, numBands> emphasisFilters;
+    std::array<std::unique_ptr<PeakFilter>, numBands> levelFilters;
+    std::array<std::unique_ptr<BandCompressor>, numBands> fastCompressors;
+    std::array<std::unique_ptr<BandCompressor>, numBands> slowCompressors;
+    std::unique_ptr<LowCutFilter> lowCutFilter;
+    std::unique_ptr<HighCutFilter> highCutFilter;
+
+    bool enabled = true;
+    std::array<std::atomic<float>, numBands> meterAccumulators {};
+    std::atomic<juce::uint32> meterSampleCount { 0 };
+    std::atomic<bool> meterResetRequest { true };
+    std::array<int, numBands> bandModes {};
+    std::array<bool, numBands> bandSolo {};
+    std::array<double, numBands> driveSquared {};
+    std::array<double, numBands> cleanWeight {};
+    double inputGain = 1.0;
+    double outputCompensation = 1.0;
+
+private:
+    static BusesProperties stereoBuses();
+    void addBandParameters (int band);
+    StereoSample processBand (int band, StereoSample x, StereoSample& soloSum, bool& anySolo);
+    double shape (int band, double v);
+    void updateInternalGain();
+
+    // The internal gain only needs recomputing when its smoothed value moves.
+    float lastSmoothedGain = -1.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VorantisEqAudioProcessor)
+};
