@@ -1,1 +1,251 @@
+// The block loop of the processor base: frames, input limits, update scheduling, channels.
+
 #include <gtest/gtest.h>
+
+#include "base/AudioProcessorZentrov.h"
+
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace
+{
+    using Deliverable = zentrov::Deliverable;
+    using Base = juce::AudioProcessorZentrov;
+
+    /** A product that records what the base asks of it; its output is (2 left, 3 right). */
+    class RecordingProcessor : public Base
+    {
+    public:
+        explicit RecordingProcessor (juce::AudioChannelSet in = juce::AudioChannelSet::stereo(),
+                                     juce::AudioChannelSet out = juce::AudioChannelSet::stereo())
+            : Base (BusesProperties().withInput ("In", in, true).withOutput ("Out", out, true))
+        {
+        }
+
+        const juce::String getName() const override { return "Recording"; }
+        double getTailLengthSeconds() const override { return 0.0; }
+        bool acceptsMidi() const override { return false; }
+        bool producesMidi() const override { return false; }
+        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+        bool hasEditor() const override { return false; }
+
+        void updateCoefficients() override
+        {
+            updateFrames.push_back (framesProcessed + 1);
+            pendingSeenByUpdate.push_back (updatePending.load());
+
+            if (requestFromInsideUpdate)
+            {
+                requestFromInsideUpdate = false;
+                requestUpdate();
+            }
+        }
+
+        StereoFrame processSample (StereoFrame frame) override
+        {
+            ++framesProcessed;
+            inputs.push_back (frame);
+            return { frame.left * 2.0f, frame.right * 3.0f };
+        }
+
+        void prepareBlock (juce::AudioBuffer<float>& buffer, int numFrames) override
+        {
+            preparedFrames.push_back (numFrames);
+            silentChannelsAtPrepare.clear();
+
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                silentChannelsAtPrepare.push_back (buffer.getMagnitude (channel, 0, buffer.getNumSamples()) == 0.0f);
+        }
+
+        void process (juce::AudioBuffer<float>& buffer)
+        {
+            juce::MidiBuffer midi;
+            processBlock (buffer, midi);
+        }
+
+        void processSilence (int numFrames)
+        {
+            juce::AudioBuffer<float> buffer (juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()),
+                                             numFrames);
+            buffer.clear();
+            process (buffer);
+        }
+
+        long long framesProcessed = 0;
+        bool requestFromInsideUpdate = false;
+        std::vector<long long> updateFrames;
+        std::vector<bool> pendingSeenByUpdate;
+        std::vector<StereoFrame> inputs;
+        std::vector<int> preparedFrames;
+        std::vector<bool> silentChannelsAtPrepare;
+    };
+
+    juce::AudioBuffer<float> filledBuffer (int channels, int frames, float value)
+    {
+        juce::AudioBuffer<float> buffer (channels, frames);
+
+        for (int channel = 0; channel < channels; ++channel)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), value + (float) channel, frames);
+
+        return buffer;
+    }
+}
+
+TEST (ProcessorBase, UpdatesOnFirstFrameAndEvery65536FramesForAnyBlockSplit)
+{
+    const std::vector<std::vector<int>> splits {
+        { 131073 },
+        std::vector<int> (257, 512),
+        { 1, 65534, 1, 2, 65535 },
+        { 65535, 1, 0, 65536, 1 },
+        { 4097, 33333, 12345, 81298 },
+    };
+
+    for (const auto& split : splits)
+    {
+        RecordingProcessor processor;
+
+        for (auto frames : split)
+            processor.processSilence (frames);
+
+        const auto total = std::accumulate (split.begin(), split.end(), 0LL);
+        ASSERT_GE (total, 131072);
+        EXPECT_EQ (processor.updateFrames, (std::vector<long long> { 1, 65536, 131072 }));
+        EXPECT_EQ (processor.framesProcessed, total);
+    }
+}
+
+TEST (ProcessorBase, RequestBetweenBlocksTakesEffectAtNextFrameAndIsClearedFirst)
+{
+    RecordingProcessor processor;
+    processor.processSilence (100);
+    processor.requestUpdate();
+    processor.samplesSinceUpdate = 0;
+    processor.processSilence (10);
+
+    EXPECT_EQ (processor.updateFrames, (std::vector<long long> { 1, 101 }));
+    EXPECT_EQ (processor.pendingSeenByUpdate, (std::vector<bool> { false, false }));
+    EXPECT_EQ (processor.samplesSinceUpdate.load(), 10);
+
+    // A request raised while the coefficients are computed is served on the next frame.
+    processor.requestFromInsideUpdate = true;
+    processor.requestUpdate();
+    processor.processSilence (3);
+    EXPECT_EQ (processor.updateFrames, (std::vector<long long> { 1, 101, 111, 112 }));
+}
+
+TEST (ProcessorBase, ZeroFrameBlockOnlyPreparesTheBlock)
+{
+    RecordingProcessor processor;
+    processor.processSilence (0);
+
+    EXPECT_EQ (processor.preparedFrames, (std::vector<int> { 0 }));
+    EXPECT_TRUE (processor.updateFrames.empty());
+    EXPECT_EQ (processor.updateCounter, 0u);
+    EXPECT_EQ (processor.samplesSinceUpdate.load(), 0);
+    EXPECT_TRUE (processor.updatePending.load());
+}
+
+TEST (ProcessorBase, LimitsInputSamplesPerChannelAndDeliverable)
+{
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+
+    struct Case { float sample, lower, expected64, expected32; };
+    const Case cases[] {
+        { 25.0f, Base::leftLowerBound, 20.0f, 20.0f },
+        { -25.0f, Base::leftLowerBound, -25.0f, -25.0f },
+        { -25.0f, Base::rightLowerBound, -20.0f, -20.0f },
+        { -35.0f, Base::leftLowerBound, -30.0f, -30.0f },
+        { 19.5f, Base::rightLowerBound, 19.5f, 19.5f },
+        { inf, Base::leftLowerBound, 20.0f, 20.0f },
+        { -inf, Base::rightLowerBound, -20.0f, -20.0f },
+        { nan, Base::leftLowerBound, -30.0f, 20.0f },
+        { nan, Base::rightLowerBound, -20.0f, 20.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (Base::limitInputSample (c.sample, c.lower, Deliverable::vst3x64), c.expected64) << c.sample;
+        EXPECT_EQ (Base::limitInputSample (c.sample, c.lower, Deliverable::vst2x86), c.expected32) << c.sample;
+    }
+}
+
+TEST (ProcessorBase, BlockLoopFeedsLimitedFramesWithoutWritingTheInput)
+{
+    RecordingProcessor processor;
+    juce::AudioBuffer<float> buffer (2, 3);
+    const float left[] { 25.0f, -35.0f, std::numeric_limits<float>::quiet_NaN() };
+    const float right[] { -25.0f, 19.5f, std::numeric_limits<float>::quiet_NaN() };
+    buffer.copyFrom (0, 0, left, 3);
+    buffer.copyFrom (1, 0, right, 3);
+    processor.process (buffer);
+
+    const auto nanIsUpper = zentrov::currentDeliverable == Deliverable::vst2x86;
+    const StereoFrame expected[] { { 20.0f, -20.0f }, { -30.0f, 19.5f },
+                                   { nanIsUpper ? 20.0f : -30.0f, nanIsUpper ? 20.0f : -20.0f } };
+
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (processor.inputs[(size_t) i].left, expected[i].left);
+        EXPECT_EQ (processor.inputs[(size_t) i].right, expected[i].right);
+        EXPECT_EQ (buffer.getSample (0, i), expected[i].left * 2.0f);
+        EXPECT_EQ (buffer.getSample (1, i), expected[i].right * 3.0f);
+    }
+}
+
+TEST (ProcessorBase, MonoInputFeedsBothSidesAndOnlyExistingOutputsAreWritten)
+{
+    {
+        RecordingProcessor monoToMono (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono());
+        auto buffer = filledBuffer (1, 4, -25.0f);
+        monoToMono.process (buffer);
+
+        EXPECT_EQ (monoToMono.inputs[0].left, -25.0f);
+        EXPECT_EQ (monoToMono.inputs[0].right, -25.0f);
+        EXPECT_EQ (buffer.getSample (0, 3), -50.0f);
+    }
+
+    {
+        RecordingProcessor monoToStereo (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo());
+        auto buffer = filledBuffer (2, 4, 1.0f);
+        monoToStereo.process (buffer);
+
+        EXPECT_EQ (monoToStereo.silentChannelsAtPrepare, (std::vector<bool> { false, true }));
+        EXPECT_EQ (buffer.getSample (0, 0), 2.0f);
+        EXPECT_EQ (buffer.getSample (1, 0), 3.0f);
+    }
+
+    {
+        RecordingProcessor stereoToQuad (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::quadraphonic());
+        auto buffer = filledBuffer (4, 4, 1.0f);
+        stereoToQuad.process (buffer);
+
+        EXPECT_EQ (stereoToQuad.silentChannelsAtPrepare, (std::vector<bool> { false, false, true, true }));
+        EXPECT_EQ (buffer.getSample (1, 0), 6.0f);
+        EXPECT_EQ (buffer.getMagnitude (2, 0, 4), 0.0f);
+        EXPECT_EQ (buffer.getMagnitude (3, 0, 4), 0.0f);
+    }
+}
+
+TEST (ProcessorBase, OversamplingRunsFactorTimesTheFramesAndReportsLatency)
+{
+    for (int factor : { 2, 4, 8 })
+    {
+        RecordingProcessor processor;
+        processor.prepareToPlay (48000.0, 256);
+        processor.oversamplingFactor = factor;
+        processor.processSilence (256);
+
+        EXPECT_EQ (processor.framesProcessed, 256 * factor);
+        ASSERT_NE (processor.oversampler, nullptr);
+        EXPECT_EQ (processor.getLatencySamples(), (int) processor.oversampler->getLatencyInSamples());
+        EXPECT_GT (processor.getLatencySamples(), 0);
+    }
+
+    RecordingProcessor plain;
+    plain.processSilence (256);
+    EXPECT_EQ (plain.oversampler, nullptr);
+    EXPECT_EQ (plain.getLatencySamples(), 0);
+}
