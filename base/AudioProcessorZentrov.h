@@ -62,6 +62,8 @@ public:
 
     void setSetting (String key, String value);
     static StringArray splitPath (const String& text);
+    /** The tail of an executable path that the saved state records as the host ("daw"). */
+    static String pathTail (const String& path);
     void ensureDefaultProgram();
 
     /** What one input sample becomes before it reaches processSample(). */

@@ -1,0 +1,446 @@
+// Saving and restoring the processor's state: the bytes written, the document inside
+// them, and how tolerant the reader is of what hosts and older states hand back.
+
+#include <gtest/gtest.h>
+
+#include "StateBlocks.h"
+#include "eq/VorantisEqAudioProcessor.h"
+#include "platform/UserName.h"
+#include "platform/UtcTime.h"
+
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+using statetest::frameBlock;
+using statetest::parseDocument;
+using statetest::settingsBlock;
+
+namespace
+{
+    const std::vector<std::string> productParameterIds {
+        "enable", "lowcut", "highcut", "int.gain",
+        "level1", "drive1", "freq1", "bandw1", "mode1", "solo1",
+        "level2", "drive2", "freq2", "bandw2", "mode2", "solo2",
+        "level3", "drive3", "freq3", "bandw3", "mode3", "solo3",
+        "level4", "drive4", "freq4", "bandw4", "mode4", "solo4"
+    };
+
+    const std::vector<std::string> sixKeysInOrder {
+        "date_modified", "daw", "plugin", "pluginversion", "samplerate", "username"
+    };
+
+    std::vector<std::string> attributeNames (const juce::XmlElement& element)
+    {
+        std::vector<std::string> names;
+
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            names.push_back (element.getAttributeName (i).toStdString());
+
+        return names;
+    }
+
+    class SavedState : public ::testing::Test
+    {
+    protected:
+        juce::MemoryBlock save()
+        {
+            juce::MemoryBlock block;
+            processor.getStateInformation (block);
+            return block;
+        }
+
+        std::unique_ptr<juce::XmlElement> saveAndParse()
+        {
+            auto document = parseDocument (save());
+            EXPECT_NE (document, nullptr);
+            return document;
+        }
+
+        void load (const juce::MemoryBlock& block)
+        {
+            processor.setStateInformation (block.getData(), (int) block.getSize());
+        }
+
+        void setAllParameters (float value)
+        {
+            for (auto* parameter : processor.getParameters())
+                parameter->setValue (value);
+        }
+
+        std::vector<float> parameterValues()
+        {
+            std::vector<float> values;
+
+            for (auto* parameter : processor.getParameters())
+                values.push_back (parameter->getValue());
+
+            return values;
+        }
+
+        juce::AudioProcessorParameter& parameter (const juce::String& id)
+        {
+            for (auto* p : processor.getParameters())
+                if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
+                    if (withId->paramID == id)
+                        return *p;
+
+            throw std::runtime_error ("no parameter " + id.toStdString());
+        }
+
+        VorantisEqAudioProcessor processor;
+    };
+}
+
+TEST_F (SavedState, BlockIsMagicLengthSingleLineTextAndZeroByte)
+{
+    const auto block = save();
+    const auto* bytes = static_cast<const unsigned char*> (block.getData());
+    ASSERT_GT (block.getSize(), 9u);
+
+    EXPECT_EQ (std::string (reinterpret_cast<const char*> (bytes), 4), "VC2!");
+    const auto length = (juce::uint32) bytes[4] | ((juce::uint32) bytes[5] << 8)
+                      | ((juce::uint32) bytes[6] << 16) | ((juce::uint32) bytes[7] << 24);
+    EXPECT_EQ (length, block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto text = statetest::documentText (block);
+    EXPECT_EQ (text.find ('\n'), std::string::npos);
+    EXPECT_EQ (text.find ('\r'), std::string::npos);
+    EXPECT_EQ (text.find ('\0'), std::string::npos);
+    EXPECT_EQ (text.rfind ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <settings enable=\"", 0), 0u) << text;
+    EXPECT_EQ (text.substr (text.size() - 2), "/>");
+}
+
+TEST_F (SavedState, WritesParametersInRegistrationOrderThenKeysInCodePointOrder)
+{
+    load (settingsBlock ("alpha=\"1\" Zeta=\"2\" note=\"3\""));
+
+    const auto document = saveAndParse();
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getTagName(), "settings");
+    EXPECT_EQ (document->getNumChildElements(), 0);
+
+    auto expected = productParameterIds;
+    for (const auto* key : { "Zeta", "alpha", "date_modified", "daw", "note",
+                             "plugin", "pluginversion", "samplerate", "username" })
+        expected.push_back (key);
+
+    EXPECT_EQ (attributeNames (*document), expected);
+    EXPECT_EQ (document->getStringAttribute ("Zeta"), "2");
+    EXPECT_EQ (document->getStringAttribute ("alpha"), "1");
+    EXPECT_EQ (document->getStringAttribute ("note"), "3");
+}
+
+TEST_F (SavedState, FreshProcessorWritesDefaultsAndTheSixKeys)
+{
+    const auto document = saveAndParse();
+    ASSERT_NE (document, nullptr);
+
+    auto expected = productParameterIds;
+    expected.insert (expected.end(), sixKeysInOrder.begin(), sixKeysInOrder.end());
+    EXPECT_EQ (attributeNames (*document), expected);
+
+    EXPECT_EQ (document->getStringAttribute ("enable"), "1.0000");
+    EXPECT_EQ (document->getStringAttribute ("int.gain"), "0.5000");
+    EXPECT_EQ (document->getStringAttribute ("bandw1"), "0.6780");
+    EXPECT_EQ (document->getStringAttribute ("mode1"), "0.1111");
+    EXPECT_EQ (document->getStringAttribute ("plugin"), "Zentrov Vorantis EQ");
+    EXPECT_EQ (document->getStringAttribute ("pluginversion"), "260");
+    EXPECT_EQ (document->getStringAttribute ("samplerate"), "0");
+}
+
+TEST_F (SavedState, DateIsCurrentUtcTime)
+{
+    const auto before = juce::Time::getCurrentTime().toMilliseconds() / 1000;
+    const auto date = saveAndParse()->getStringAttribute ("date_modified");
+    const auto after = juce::Time::getCurrentTime().toMilliseconds() / 1000;
+
+    ASSERT_EQ (date.length(), 20) << date;
+    const auto written = juce::Time::fromISO8601 (date).toMilliseconds() / 1000;
+    EXPECT_GE (written, before);
+    EXPECT_LE (written, after);
+}
+
+TEST_F (SavedState, HostPathAndUserName)
+{
+    const auto document = saveAndParse();
+    const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    EXPECT_EQ (document->getStringAttribute ("daw"),
+               juce::AudioProcessorZentrov::pathTail (executable.getFullPathName()));
+
+    // The login name as the system's own tool reports it.
+    juce::ChildProcess id;
+    ASSERT_TRUE (id.start ("id -un"));
+    EXPECT_EQ (document->getStringAttribute ("username"), id.readAllProcessOutput().trim());
+}
+
+TEST_F (SavedState, ValuesHaveFourDecimals)
+{
+    const std::vector<std::pair<float, const char*>> cases {
+        { 0.0f, "0.0000" }, { 0.5f, "0.5000" }, { 1.0f, "1.0000" }, { 0.123456f, "0.1235" }, { 0.99996f, "1.0000" }
+    };
+
+    for (const auto& [value, text] : cases)
+    {
+        parameter ("drive2").setValue (value);
+        EXPECT_EQ (saveAndParse()->getStringAttribute ("drive2"), text) << value;
+    }
+}
+
+TEST_F (SavedState, SampleRateIsTruncated)
+{
+    EXPECT_EQ (saveAndParse()->getStringAttribute ("samplerate"), "0");
+
+    for (const auto& [rate, text] : std::vector<std::pair<double, const char*>> { { 44100.0, "44100" },
+                                                                                  { 88199.9, "88199" } })
+    {
+        processor.setRateAndBufferSizeDetails (rate, 512);
+        EXPECT_EQ (saveAndParse()->getStringAttribute ("samplerate"), text) << rate;
+    }
+}
+
+TEST (StatePaths, SplitPathCutsAtEverySlash)
+{
+    const std::vector<std::pair<const char*, std::vector<juce::String>>> cases {
+        { "", {} },
+        { "studio.exe", { "studio.exe" } },
+        { "C:/Tools/host.exe", { "C:", "Tools", "host.exe" } },
+        { "a//b", { "a", "", "b" } },
+        { "a/b/", { "a", "b" } },
+        { "/", { "" } },
+        { "/usr/bin", { "", "usr", "bin" } },
+        { "//server/share/x.exe", { "", "", "server", "share", "x.exe" } },
+        { "Mixer \xc3\xa9/\xe6\x97\xa5.exe", { juce::String::fromUTF8 ("Mixer \xc3\xa9"), juce::String::fromUTF8 ("\xe6\x97\xa5.exe") } },
+    };
+
+    for (const auto& [text, tokens] : cases)
+    {
+        const auto split = juce::AudioProcessorZentrov::splitPath (juce::String::fromUTF8 (text));
+        EXPECT_EQ (std::vector<juce::String> (split.begin(), split.end()), tokens) << text;
+    }
+}
+
+TEST (StatePaths, TailKeepsTheLastHalfOfThePath)
+{
+    const std::vector<std::pair<const char*, const char*>> cases {
+        { "C:\\Program Files\\Studio\\studio.exe", "Studio/studio.exe" },
+        { "D:\\Audio\\Hosts\\Mixer 9\\x64\\mixer64.exe", "Mixer 9/x64/mixer64.exe" },
+        { "C:\\Tools\\host.exe", "Tools/host.exe" },
+        { "", "" },                                   // n = 0
+        { "host.exe", "" },                           // n = 1
+        { "C:\\host.exe", "host.exe" },               // n = 2
+        { "C:\\Tools\\", "Tools" },                   // trailing separator adds no token
+        { "a/b/c/d/e", "c/d/e" },                     // n = 5
+        { "a/b/c/d/e/f/g", "d/e/f/g" },               // n = 7
+        { "a/b/c/d/e/f/g/h", "e/f/g/h" },             // n = 8
+        { "\\\\server\\share\\Host\\host.exe", "share/Host/host.exe" }, // two empty tokens count
+        { "C:\\a\\\\b\\c.exe", "/b/c.exe" },          // empty token in the middle is kept
+        { "/usr/local/bin/host", "local/bin/host" },
+    };
+
+    for (const auto& [path, tail] : cases)
+        EXPECT_EQ (juce::AudioProcessorZentrov::pathTail (path), tail) << path;
+}
+
+TEST_F (SavedState, LoaderReadsNumbersClampsThemAndKeepsMissingOnes)
+{
+    struct Case { const char* attributes; float expected; };
+    const std::vector<Case> cases {
+        { "lowcut=\"0.625\"", 0.625f },
+        { "lowcut=\"1.5\"", 1.0f },
+        { "lowcut=\"-0.2\"", 0.0f },
+        { "lowcut=\"abc\"", 0.0f },
+        { "lowcut=\"0,5\"", 0.0f },
+        { "lowcut=\"\"", 0.0f },
+        { "lowcut=\"-0\"", 0.0f },
+        { "lowcut=\"1e999\"", 1.0f },
+        { "lowcut=\"0.25e1x\"", 1.0f },
+        { "Lowcut=\"0.75\"", 0.3f },                 // names compare case-sensitively
+        { "other=\"0.75\"", 0.3f },                  // missing: unchanged
+        { "lowcut=\"0.125\" lowcut=\"0.875\"", 0.125f } // the first attribute of a name counts
+    };
+
+    for (const auto& c : cases)
+    {
+        setAllParameters (0.3f);
+        processor.updatePending = false;
+        load (settingsBlock (c.attributes));
+
+        const auto lowcut = parameter ("lowcut").getValue();
+        EXPECT_FLOAT_EQ (lowcut, c.expected) << c.attributes;
+        EXPECT_FALSE (std::signbit (lowcut)) << c.attributes;
+        EXPECT_TRUE (processor.updatePending) << c.attributes;
+
+        for (auto* other : processor.getParameters())
+        {
+            if (other != &parameter ("lowcut"))
+                EXPECT_EQ (other->getValue(), 0.3f) << c.attributes;
+        }
+    }
+}
+
+TEST_F (SavedState, LoadFillsTheSettingsMapWithNonEmptyAttributes)
+{
+    load (settingsBlock ("drive1=\"0.5\" empty=\"\" note=\"hi\" note=\"again\" plugin=\"Old\""));
+
+    const std::map<juce::String, juce::String> expected {
+        { "drive1", "0.5" }, { "note", "again" }, { "plugin", "Old" }
+    };
+    const std::map<juce::String, juce::String> stored (processor.settingsMap.begin(), processor.settingsMap.end());
+    EXPECT_EQ (stored, expected);
+
+    // The next save writes the parameter's own value under its name, once, and drops the key.
+    parameter ("drive1").setValue (0.25f);
+    const auto document = saveAndParse();
+    EXPECT_EQ (document->getStringAttribute ("drive1"), "0.2500");
+    EXPECT_EQ (document->getStringAttribute ("plugin"), "Zentrov Vorantis EQ");
+    EXPECT_EQ (processor.settingsMap.count ("drive1"), 0u);
+    EXPECT_FALSE (document->hasAttribute ("empty"));
+    EXPECT_EQ (attributeNames (*document).size(), productParameterIds.size() + 7);
+}
+
+TEST_F (SavedState, RootTagMatchesInAnyLetterCase)
+{
+    for (const auto* tag : { "settings", "SETTINGS", "Settings" })
+    {
+        setAllParameters (0.3f);
+        load (settingsBlock ("drive3=\"0.75\" extra=\"x\"", tag));
+        EXPECT_EQ (parameter ("drive3").getValue(), 0.75f) << tag;
+        EXPECT_EQ (processor.settingsMap.count ("extra"), 1u) << tag;
+    }
+}
+
+TEST_F (SavedState, UnusableBlocksChangeNothingButRaiseTheUpdateRequest)
+{
+    const auto good = settingsBlock ("drive3=\"0.75\" extra=\"x\"");
+    const std::string goodText = statetest::documentText (good);
+
+    auto withLength = [&] (juce::uint32 length) { return frameBlock (goodText, length); };
+
+    std::string deepNesting;
+    for (int i = 0; i < 1000000; ++i)
+        deepNesting += "<a>";
+
+    const std::vector<std::pair<const char*, juce::MemoryBlock>> cases {
+        { "empty block", juce::MemoryBlock() },
+        { "8 bytes", juce::MemoryBlock (good.getData(), 8) },
+        { "wrong magic", frameBlock (goodText, (juce::uint32) goodText.size(), "VC1!") },
+        { "zero length", withLength (0) },
+        { "negative length", withLength (0x80000010u) },
+        { "length -1", withLength (0xffffffffu) },
+        { "cut text", juce::MemoryBlock (good.getData(), good.getSize() / 2) },
+        { "not XML", frameBlock ("settings drive3=0.75") },
+        { "wrong root", settingsBlock ("drive3=\"0.75\" extra=\"x\"", "preset") },
+        { "unclosed", frameBlock ("<settings drive3=\"0.75\">") },
+        // The parser would recurse without end on this entity, and once per level of nesting.
+        { "self-referring entity", frameBlock ("<!DOCTYPE s [<!ENTITY a \"x&a;\">]><settings drive3=\"&a;\"/>") },
+        { "deep nesting", frameBlock ("<settings drive3=\"0.75\">" + deepNesting) },
+    };
+
+    for (const auto& [name, block] : cases)
+    {
+        setAllParameters (0.3f);
+        processor.settingsMap = { { "kept", "yes" } };
+        processor.updatePending = false;
+
+        load (block);
+
+        EXPECT_EQ (parameterValues(), std::vector<float> (productParameterIds.size(), 0.3f)) << name;
+        ASSERT_EQ (processor.settingsMap.size(), 1u) << name;
+        EXPECT_EQ (processor.settingsMap.begin()->first, "kept") << name;
+        EXPECT_TRUE (processor.updatePending) << name;
+    }
+
+    processor.setStateInformation (nullptr, 100);
+    EXPECT_EQ (parameter ("drive3").getValue(), 0.3f);
+}
+
+TEST_F (SavedState, LengthBeyondTheBlockReadsTheBytesPresent)
+{
+    const auto good = settingsBlock ("drive3=\"0.75\"");
+    load (frameBlock (statetest::documentText (good), 100000));
+    EXPECT_EQ (parameter ("drive3").getValue(), 0.75f);
+
+    // A shorter length field cuts the text: here inside the document, which then does not parse.
+    setAllParameters (0.3f);
+    load (frameBlock (statetest::documentText (good), 20));
+    EXPECT_EQ (parameter ("drive3").getValue(), 0.3f);
+
+    // Text after the first zero byte is not read.
+    load (frameBlock (statetest::documentText (good) + std::string (1, '\0') + "<junk", 1000));
+    EXPECT_EQ (parameter ("drive3").getValue(), 0.75f);
+}
+
+TEST_F (SavedState, RoundTripKeepsValuesAndForeignKeysWithEscapedCharacters)
+{
+    const juce::String folder = juce::String::fromUTF8 ("C:/Tom & Jerry's <\"Studio\"> \xc3\xa9");
+    juce::XmlElement foreign ("settings");
+    foreign.setAttribute ("folder", folder);
+    foreign.setAttribute ("Zeta", "z");
+    juce::MemoryBlock foreignBlock;
+    juce::AudioProcessor::copyXmlToBinary (foreign, foreignBlock);
+    load (foreignBlock);
+
+    for (int i = 0; i < (int) processor.getParameters().size(); ++i)
+        processor.getParameters()[i]->setValue ((float) (i + 1) / 29.0f);
+
+    const auto first = save();
+    EXPECT_NE (statetest::documentText (first).find ("Tom &amp; Jerry"), std::string::npos);
+
+    setAllParameters (0.0f);
+    load (first);
+    const auto second = save();
+
+    const auto a = parseDocument (first);
+    const auto b = parseDocument (second);
+    ASSERT_NE (a, nullptr);
+    ASSERT_NE (b, nullptr);
+
+    for (const auto& id : productParameterIds)
+        EXPECT_EQ (a->getStringAttribute (id), b->getStringAttribute (id)) << id;
+
+    EXPECT_EQ (b->getStringAttribute ("folder"), folder);
+    EXPECT_EQ (b->getStringAttribute ("Zeta"), "z");
+    EXPECT_EQ (attributeNames (*a), attributeNames (*b));
+
+    // Saving again without a load keeps the same attributes in the same order.
+    EXPECT_EQ (attributeNames (*parseDocument (save())), attributeNames (*b));
+}
+
+TEST (PlatformStandIns, UserNameLongerThan254Utf16UnitsIsEmpty)
+{
+    const juce::String clef = juce::String::fromUTF8 ("\xf0\x9d\x84\x9e"); // two UTF-16 units
+
+    auto repeat = [] (const juce::String& s, int times)
+    {
+        juce::String result;
+        for (int i = 0; i < times; ++i)
+            result += s;
+        return result;
+    };
+
+    const std::vector<std::pair<juce::String, bool>> cases {
+        { "", true },
+        { "user1", true },
+        { repeat ("a", 254), true },
+        { repeat ("a", 255), false },
+        { repeat (clef, 127), true },            // 254 units in 127 code points
+        { repeat (clef, 127) + "a", false },     // 255 units
+        { repeat (juce::String::fromUTF8 ("\xc3\xa9"), 254), true },
+    };
+
+    for (const auto& [name, kept] : cases)
+        EXPECT_EQ (zentrov::platform::limitUserName (name), kept ? name : juce::String()) << name.length();
+}
+
+TEST (PlatformStandIns, UtcTimeText)
+{
+    EXPECT_EQ (zentrov::platform::formatUtcTime (0), "1970-01-01T00:00:00Z");
+    EXPECT_EQ (zentrov::platform::formatUtcTime (951782400), "2000-02-29T00:00:00Z");
+    EXPECT_EQ (zentrov::platform::formatUtcTime (1742031667), "2025-03-15T09:41:07Z");
+
+    // Beyond what calendar time can hold: no text rather than a wrong one.
+    EXPECT_EQ (zentrov::platform::formatUtcTime (std::numeric_limits<std::time_t>::max()), "");
+}
