@@ -1,0 +1,107 @@
+// The 32-bit VST 2.4 deliverable inside a 32-bit JUCE host: loaded, prepared and fed
+// audio exactly as a DAW would drive it.
+
+#include <gtest/gtest.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr int specialFrame = 100;
+
+    std::unique_ptr<juce::AudioPluginInstance> loadDeliverable()
+    {
+        juce::VSTPluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile (types, ZENTROV_MODULE_PATH);
+
+        if (types.isEmpty())
+            return nullptr;
+
+        juce::String error;
+        return format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    }
+
+    /** One block through a freshly loaded and prepared plug-in: a quiet sine on both
+        channels, with frame specialFrame replaced by the given left and right samples. */
+    juce::AudioBuffer<float> processBlockWith (float left, float right)
+    {
+        auto plugin = loadDeliverable();
+
+        if (plugin == nullptr)
+        {
+            ADD_FAILURE() << "cannot load " << ZENTROV_MODULE_PATH;
+            return {};
+        }
+
+        plugin->prepareToPlay (sampleRate, blockSize);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (channel, i, 0.25f * std::sin (0.03f * (float) i + (float) channel));
+
+        buffer.setSample (0, specialFrame, left);
+        buffer.setSample (1, specialFrame, right);
+
+        juce::MidiBuffer midi;
+        plugin->processBlock (buffer, midi);
+        plugin->releaseResources();
+        return buffer;
+    }
+
+    bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                if (a.getSample (channel, i) != b.getSample (channel, i))
+                    return false;
+
+        return true;
+    }
+}
+
+TEST (Vst2Hosted, IsTheProductItself)
+{
+    auto plugin = loadDeliverable();
+    ASSERT_NE (plugin, nullptr);
+
+    EXPECT_EQ (plugin->getName(), "Zentrov Vorantis EQ");
+    EXPECT_EQ (plugin->getPluginDescription().manufacturerName, "Zentrov");
+    EXPECT_EQ (plugin->getPluginDescription().uniqueId, 0x56716C78);
+    EXPECT_EQ (plugin->getParameters().size(), 28);
+}
+
+TEST (Vst2Hosted, NotANumberInputIsTakenAsPlusTwenty)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    const auto fromNaN = processBlockWith (nan, nan);
+    const auto fromUpperBound = processBlockWith (20.0f, 20.0f);
+    const auto fromLowerBounds = processBlockWith (-30.0f, -20.0f);
+
+    ASSERT_EQ (fromNaN.getNumSamples(), blockSize);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_TRUE (std::isfinite (fromNaN.getSample (channel, i))) << channel << ", " << i;
+
+    EXPECT_TRUE (sameSamples (fromNaN, fromUpperBound));
+    EXPECT_FALSE (sameSamples (fromNaN, fromLowerBounds));
+
+    // The substituted sample reaches the output: the frame carries far more than the sine.
+    EXPECT_GT (std::abs (fromNaN.getSample (0, specialFrame)), 1.0f);
+}
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,299 @@
+// The VST3 module as a host sees it: loaded with dlopen, asked for its factory, and
+// read through the VST3 SDK's interface declarations only (no JUCE in this program).
+
+#include <gtest/gtest.h>
+
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <dlfcn.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+using namespace Steinberg;
+
+namespace
+{
+    using ClassId = std::array<unsigned char, 16>;
+
+    // A class ID as the SDK lays out its four words on Linux and macOS: each word big-endian.
+    ClassId classIdFromWords (uint32 w1, uint32 w2, uint32 w3, uint32 w4)
+    {
+        ClassId id {};
+        const uint32 words[] = { w1, w2, w3, w4 };
+
+        for (size_t word = 0; word < 4; ++word)
+            for (size_t byte = 0; byte < 4; ++byte)
+                id[word * 4 + byte] = (unsigned char) (words[word] >> (24 - 8 * byte));
+
+        return id;
+    }
+
+    ClassId classIdOf (const TUID tuid)
+    {
+        ClassId id;
+        std::memcpy (id.data(), tuid, id.size());
+        return id;
+    }
+
+    constexpr uint32 manufacturerCode = 0x4B7A766D; // "Kzvm"
+    constexpr uint32 pluginCode = 0x56716C78;       // "Vqlx"
+
+    struct ExpectedClass
+    {
+        const char* category;
+        uint32 firstWord, secondWord;
+        const TUID& interfaceToCreate;
+    };
+
+    // JUCE 7.0.5 registers the audio module and the controller; it has no
+    // "Plugin Compatibility Class" (the bundled SDK 3.7.2 predates that interface).
+    const ExpectedClass expectedClasses[] = {
+        { "Audio Module Class",         0xABCDEF01, 0x9182FAEB, Vst::IComponent_iid },
+        { "Component Controller Class", 0xABCDEF01, 0x1234ABCD, Vst::IEditController_iid },
+    };
+
+    using GetFactoryProc = IPluginFactory* (PLUGIN_API*)();
+    using ModuleEntryProc = bool (*) (void*);
+    using ModuleExitProc = bool (*)();
+
+    template <typename Interface>
+    Interface* queryInterface (FUnknown* object, const TUID iid)
+    {
+        void* result = nullptr;
+
+        if (object->queryInterface (iid, &result) != kResultOk)
+            return nullptr;
+
+        return static_cast<Interface*> (result);
+    }
+
+    std::string fromUtf16 (const char16* text)
+    {
+        std::string result;
+
+        for (; *text != 0; ++text)
+            result += *text < 0x80 ? (char) *text : '?';
+
+        return result;
+    }
+
+    /** Loads the module the way a Linux VST3 host does: dlopen, then ModuleEntry. */
+    class Vst3Module : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            handle = dlopen (ZENTROV_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+            ASSERT_NE (handle, nullptr) << dlerror();
+
+            auto entry = reinterpret_cast<ModuleEntryProc> (dlsym (handle, "ModuleEntry"));
+            ASSERT_NE (entry, nullptr);
+            EXPECT_TRUE (entry (handle));
+        }
+
+        static void TearDownTestSuite()
+        {
+            if (handle == nullptr)
+                return;
+
+            if (auto exit = reinterpret_cast<ModuleExitProc> (dlsym (handle, "ModuleExit")))
+                EXPECT_TRUE (exit());
+
+            dlclose (handle);
+            handle = nullptr;
+        }
+
+        void SetUp() override
+        {
+            ASSERT_NE (handle, nullptr);
+            auto getFactory = reinterpret_cast<GetFactoryProc> (dlsym (handle, "GetPluginFactory"));
+            ASSERT_NE (getFactory, nullptr);
+
+            factory = getFactory();
+            ASSERT_NE (factory, nullptr);
+        }
+
+        void TearDown() override
+        {
+            if (factory != nullptr)
+                factory->release();
+        }
+
+        static IPluginFactory* callGetPluginFactory()
+        {
+            return reinterpret_cast<GetFactoryProc> (dlsym (handle, "GetPluginFactory"))();
+        }
+
+        static inline void* handle = nullptr;
+        IPluginFactory* factory = nullptr;
+    };
+}
+
+TEST_F (Vst3Module, LivesInTheLinuxBundleLayout)
+{
+    const std::string path = ZENTROV_MODULE_PATH;
+    const std::string expectedTail = "/Zentrov Vorantis EQ.vst3/Contents/x86_64-linux/Zentrov Vorantis EQ.so";
+
+    ASSERT_GE (path.size(), expectedTail.size());
+    EXPECT_EQ (path.substr (path.size() - expectedTail.size()), expectedTail);
+}
+
+TEST_F (Vst3Module, FactoryInfoNamesTheVendor)
+{
+    PFactoryInfo info;
+    std::memset (&info, 0x55, sizeof (info));
+    ASSERT_EQ (factory->getFactoryInfo (&info), kResultOk);
+
+    EXPECT_STREQ (info.vendor, "Zentrov");
+    EXPECT_STREQ (info.url, "zentrov.example");
+    EXPECT_STREQ (info.email, "");
+    EXPECT_EQ (info.flags, 16); // kUnicode
+}
+
+TEST_F (Vst3Module, ListsTheAudioModuleAndTheController)
+{
+    auto* factory2 = queryInterface<IPluginFactory2> (factory, IPluginFactory2_iid);
+    ASSERT_NE (factory2, nullptr);
+
+    ASSERT_EQ (factory2->countClasses(), (int32) std::size (expectedClasses));
+
+    for (int32 index = 0; index < factory2->countClasses(); ++index)
+    {
+        SCOPED_TRACE ("class " + std::to_string (index));
+        const auto& expected = expectedClasses[index];
+
+        PClassInfo2 info;
+        std::memset (&info, 0x55, sizeof (info));
+        ASSERT_EQ (factory2->getClassInfo2 (index, &info), kResultOk);
+
+        EXPECT_EQ (classIdOf (info.cid), classIdFromWords (expected.firstWord, expected.secondWord,
+                                                           manufacturerCode, pluginCode));
+        EXPECT_EQ (info.cardinality, 0x7FFFFFFF); // kManyInstances
+        EXPECT_STREQ (info.category, expected.category);
+        EXPECT_STREQ (info.name, "Zentrov Vorantis EQ");
+        EXPECT_EQ (info.classFlags, 0u);
+        EXPECT_STREQ (info.subCategories, "Fx|Filter");
+        EXPECT_STREQ (info.vendor, "Zentrov");
+        EXPECT_STREQ (info.version, "1.0.0");
+        // The SDK that JUCE 7.0.5 bundles and the module was built with.
+        EXPECT_STREQ (info.sdkVersion, "VST 3.7.2");
+
+        // The plain form of the same entry.
+        PClassInfo plain;
+        ASSERT_EQ (factory2->getClassInfo (index, &plain), kResultOk);
+        EXPECT_EQ (classIdOf (plain.cid), classIdOf (info.cid));
+        EXPECT_EQ (plain.cardinality, info.cardinality);
+        EXPECT_STREQ (plain.category, info.category);
+        EXPECT_STREQ (plain.name, info.name);
+    }
+
+    factory2->release();
+}
+
+TEST_F (Vst3Module, AudioModuleClassIdBytes)
+{
+    PClassInfo info;
+    ASSERT_EQ (factory->getClassInfo (0, &info), kResultOk);
+
+    const ClassId expected { 0xAB, 0xCD, 0xEF, 0x01, 0x91, 0x82, 0xFA, 0xEB,
+                             'K', 'z', 'v', 'm', 'V', 'q', 'l', 'x' };
+    EXPECT_EQ (classIdOf (info.cid), expected);
+}
+
+TEST_F (Vst3Module, UnicodeClassInfoCarriesTheSameTexts)
+{
+    auto* factory3 = queryInterface<IPluginFactory3> (factory, IPluginFactory3_iid);
+    ASSERT_NE (factory3, nullptr);
+
+    for (int32 index = 0; index < factory3->countClasses(); ++index)
+    {
+        PClassInfo2 info;
+        PClassInfoW wide;
+        ASSERT_EQ (factory3->getClassInfo2 (index, &info), kResultOk);
+        ASSERT_EQ (factory3->getClassInfoUnicode (index, &wide), kResultOk);
+
+        EXPECT_EQ (classIdOf (wide.cid), classIdOf (info.cid));
+        EXPECT_EQ (wide.cardinality, info.cardinality);
+        EXPECT_STREQ (wide.category, info.category);
+        EXPECT_EQ (fromUtf16 (wide.name), info.name);
+        EXPECT_EQ (wide.classFlags, info.classFlags);
+        EXPECT_STREQ (wide.subCategories, info.subCategories);
+        EXPECT_EQ (fromUtf16 (wide.vendor), info.vendor);
+        EXPECT_EQ (fromUtf16 (wide.version), info.version);
+        EXPECT_EQ (fromUtf16 (wide.sdkVersion), info.sdkVersion);
+    }
+
+    factory3->release();
+}
+
+TEST_F (Vst3Module, SecondFactoryCallGivesIdenticalInformation)
+{
+    // JUCE 7.0.5 hands out one shared factory while any reference to it is held;
+    // either way, each reference must stay usable on its own.
+    auto* second = callGetPluginFactory();
+    ASSERT_NE (second, nullptr);
+
+    PFactoryInfo firstInfo, secondInfo;
+    ASSERT_EQ (factory->getFactoryInfo (&firstInfo), kResultOk);
+    factory->release();
+    factory = nullptr;
+
+    ASSERT_EQ (second->getFactoryInfo (&secondInfo), kResultOk);
+    EXPECT_EQ (std::memcmp (&firstInfo, &secondInfo, sizeof (PFactoryInfo)), 0);
+
+    auto* third = callGetPluginFactory();
+    ASSERT_EQ (second->countClasses(), third->countClasses());
+
+    for (int32 index = 0; index < second->countClasses(); ++index)
+    {
+        PClassInfo a, b;
+        ASSERT_EQ (second->getClassInfo (index, &a), kResultOk);
+        ASSERT_EQ (third->getClassInfo (index, &b), kResultOk);
+        EXPECT_EQ (std::memcmp (&a, &b, sizeof (PClassInfo)), 0);
+    }
+
+    second->release();
+    third->release();
+}
+
+TEST_F (Vst3Module, EachClassCreatesItsObject)
+{
+    for (const auto& expected : expectedClasses)
+    {
+        SCOPED_TRACE (expected.category);
+        const auto cid = classIdFromWords (expected.firstWord, expected.secondWord, manufacturerCode, pluginCode);
+
+        void* object = nullptr;
+        ASSERT_EQ (factory->createInstance (reinterpret_cast<FIDString> (cid.data()),
+                                            reinterpret_cast<FIDString> (expected.interfaceToCreate),
+                                            &object),
+                   kResultOk);
+        ASSERT_NE (object, nullptr);
+        static_cast<FUnknown*> (object)->release();
+    }
+}
+
+TEST_F (Vst3Module, ComponentOffersJucesInternalProcessorInterface)
+{
+    const auto audioModule = classIdFromWords (0xABCDEF01, 0x9182FAEB, manufacturerCode, pluginCode);
+    const auto internalInterface = classIdFromWords (0x0101ABAB, 0xABCDEF01, manufacturerCode, pluginCode);
+
+    void* object = nullptr;
+    ASSERT_EQ (factory->createInstance (reinterpret_cast<FIDString> (audioModule.data()),
+                                        reinterpret_cast<FIDString> (Vst::IComponent_iid), &object),
+               kResultOk);
+    auto* component = static_cast<Vst::IComponent*> (object);
+
+    void* processor = nullptr;
+    EXPECT_EQ (component->queryInterface (reinterpret_cast<const char*> (internalInterface.data()), &processor),
+               kResultOk);
+
+    if (processor != nullptr)
+        static_cast<FUnknown*> (processor)->release();
+
+    component->release();
+}
