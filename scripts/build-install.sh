@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
-# Builds the plug-ins (Release) and installs them into ~/.vst3 and ~/.vst.
+# Builds the two deliverables (Release) and installs them: the 64-bit VST3 into ~/.vst3,
+# the 32-bit VST 2.4 module into ~/.vst.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs="$(nproc)"
 
+# The 64-bit VST3 deliverable.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTROV_BUILD_TESTS=OFF
-cmake --build build/release -j "$jobs"
+cmake --build build/release -j "$jobs" --target VorantisEq_VST3
 
-artefacts="build/release/targets/VorantisEq_artefacts/Release"
+# The 32-bit VST 2.4 deliverable, in its own tree.
+cmake -S . -B build/release32 -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTROV_BUILD_TESTS=OFF \
+      -DZENTROV_32BIT_DELIVERABLE=ON
+cmake --build build/release32 -j "$jobs" --target VorantisEq_VST
+
+vst3_bundle="build/release/targets/VorantisEq_artefacts/Release/VST3/Zentrov Vorantis EQ.vst3"
+vst2_module="build/release32/targets/VorantisEq_artefacts/Release/VST/Zentrov Vorantis EQ 32bit.so"
+
 mkdir -p "$HOME/.vst3" "$HOME/.vst"
 rm -rf "$HOME/.vst3/Zentrov Vorantis EQ.vst3"
-cp -R "$artefacts/VST3/Zentrov Vorantis EQ.vst3" "$HOME/.vst3/"
-cp "$artefacts/VST/Zentrov Vorantis EQ.so" "$HOME/.vst/"
+cp -R "$vst3_bundle" "$HOME/.vst3/"
+cp "$vst2_module" "$HOME/.vst/"
+# Earlier installs also placed a 64-bit VST2 module here; it is no deliverable.
+rm -f "$HOME/.vst/Zentrov Vorantis EQ.so"
 
-echo "Installed: $HOME/.vst3/Zentrov Vorantis EQ.vst3, $HOME/.vst/Zentrov Vorantis EQ.so"
+echo "Installed: $HOME/.vst3/Zentrov Vorantis EQ.vst3, $HOME/.vst/Zentrov Vorantis EQ 32bit.so"
