@@ -1,0 +1,71 @@
+#include "editor/ZentrovLookAndFeelBitmap.h"
+
+#include "platform/DefaultTypefaceName.h"
+
+#include <cmath>
+
+ZentrovLookAndFeelBitmap::ZentrovLookAndFeelBitmap()
+{
+    setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffc0c0c0));
+
+    // Set on the framework's default look-and-feel, not on this one: that is where the
+    // framework resolves the default sans-serif face of every font in the module. The
+    // framework itself ignores a name it already holds.
+    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (zentrov::defaultSansSerifTypefaceName);
+}
+
+ZentrovLookAndFeelBitmap::~ZentrovLookAndFeelBitmap() = default;
+
+int ZentrovLookAndFeelBitmap::frameCount() const
+{
+    return numFrames != 0 ? numFrames : 1;
+}
+
+int ZentrovLookAndFeelBitmap::frameForProportion (double t) const
+{
+    return (int) std::ceil (t * (double) (frameCount() - 1));
+}
+
+int ZentrovLookAndFeelBitmap::frameHeight() const
+{
+    return filmstrip.getHeight() / frameCount();
+}
+
+void ZentrovLookAndFeelBitmap::drawFrameArea (juce::Graphics& g, juce::Rectangle<int> destination,
+                                              juce::Point<int> sourceTopLeft, double proportion) const
+{
+    const auto sourceY = sourceTopLeft.y + frameHeight() * frameForProportion (proportion);
+
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImage (filmstrip,
+                 destination.getX(), destination.getY(), destination.getWidth(), destination.getHeight(),
+                 sourceTopLeft.x, sourceY, destination.getWidth(), destination.getHeight());
+}
+
+void ZentrovLookAndFeelBitmap::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
+                                                 float, float, float, juce::Slider& slider)
+{
+    if (filmstrip.isNull())
+        return;
+
+    // Linear in the value whatever the slider's skew: the frames follow the value itself.
+    const auto minimum = slider.getMinimum();
+    const auto proportion = (slider.getValue() - minimum) / (slider.getMaximum() - minimum);
+
+    drawFrameArea (g, { x, y, width, height }, slider.getPosition(), proportion);
+}
+
+void ZentrovLookAndFeelBitmap::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
+{
+    if (filmstrip.isNull())
+        return;
+
+    drawFrameArea (g, button.getLocalBounds(), button.getPosition(), button.getToggleState() ? 1.0 : 0.0);
+}
+
+juce::Font ZentrovLookAndFeelBitmap::getLabelFont (juce::Label& label)
+{
+    auto font = label.getFont();
+    font.setHeight (font.getHeight() * labelFontScale);
+    return font;
+}
