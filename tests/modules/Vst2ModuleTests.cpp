@@ -21,6 +21,7 @@ namespace
 
         constexpr int open = 0;
         constexpr int close = 1;
+        constexpr int getParamDisplay = 7;
         constexpr int setSampleRate = 10;
         constexpr int setBlockSize = 11;
         constexpr int identify = 22;
@@ -188,6 +189,20 @@ TEST_P (Vst2Module, CanDoAnswers)
         const auto answer = (std::uint32_t) dispatch (opcode::canDo, const_cast<char*> (row.text));
         EXPECT_EQ (answer, row.answer) << '"' << row.text << '"';
     }
+}
+
+TEST_P (Vst2Module, ValueTextsUseTheDeliverablesPrecision)
+{
+    startEffect();
+
+    // "Bass drive" at 0.005: 100 * x is 0.5 exactly in single precision but just
+    // below it in double precision, which the 32-bit deliverable uses.
+    constexpr int bassDrive = 5;
+    effect->setParameter (effect, bassDrive, 0.005f);
+
+    char text[64] = {};
+    effect->dispatcher (effect, opcode::getParamDisplay, bassDrive, 0, text, 0.0f);
+    EXPECT_STREQ (text, ZENTROV_32BIT_DELIVERABLE ? "0 %" : "1 %");
 }
 
 TEST (Vst2ModuleFile, IsNamedForItsDeliverable)
