@@ -8,7 +8,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 native_packages=(
   build-essential cmake ninja-build pkg-config git
   juce-modules-source fst-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev googletest libbenchmark-dev
   libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
   libxcursor-dev libxrender-dev libasound2-dev libpng-dev libjpeg-dev zlib1g-dev
   xvfb xauth imagemagick libjpeg-turbo-progs
