@@ -101,7 +101,7 @@ void VorantisEqAudioProcessor::updateInternalGain()
     outputCompensation = 1.0 / juce::jmax (inputGain, 0.0001);
 }
 
-double VorantisEqAudioProcessor::shape (int band, double v)
+forcedinline double VorantisEqAudioProcessor::shape (int band, double v)
 {
     switch (bandModes[(size_t) band])
     {
@@ -116,7 +116,9 @@ double VorantisEqAudioProcessor::shape (int band, double v)
     }
 }
 
-StereoSample VorantisEqAudioProcessor::processBand (int band, StereoSample x, StereoSample& soloSum, bool& anySolo)
+// Inlined into processSample: passing the pair through a call costs more than the band itself.
+forcedinline StereoSample VorantisEqAudioProcessor::processBand (int band, StereoSample x, StereoSample& soloSum,
+                                                                 bool& anySolo)
 {
     const auto b = (size_t) band;
     const auto e = emphasisFilters[b]->processFrame (x.left, x.right);

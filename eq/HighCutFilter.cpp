@@ -12,16 +12,3 @@ void HighCutFilter::setCutoff (double sampleRate, float cutoff)
     inputWeight = a;
     feedbackWeight = 1.0 - a;
 }
-
-StereoSample HighCutFilter::processFrame (double left, double right)
-{
-    const auto yLeft = inputWeight * left + feedbackWeight * y1Left;
-    const auto yRight = inputWeight * right + feedbackWeight * y1Right;
-
-    y1Left = yLeft;
-    x1Left = left;
-    y1Right = yRight;
-    x1Right = right;
-
-    return { yLeft, yRight };
-}

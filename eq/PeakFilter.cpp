@@ -7,18 +7,6 @@ namespace
 {
     // The single-precision 0.02 widened to double: the dead zone's bound.
     const double deadZone = (double) 0.02f;
-
-    double runBiquad (const PeakFilter& f, double x, double& x0, double& x1, double& x2,
-                      double& y1, double& y2)
-    {
-        const auto y = f.nb0 * x + f.nb1 * x1 + f.nb2 * x2 - f.na1 * y1 - f.na2 * y2;
-        x0 = x;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
 }
 
 void PeakFilter::setParameters (double sampleRate, double frequency, double gainDb, double bandwidth)
@@ -53,13 +41,4 @@ void PeakFilter::setParameters (double sampleRate, double frequency, double gain
     nb2 = n * b2;
     na1 = n * a1;
     na2 = n * a2;
-}
-
-StereoSample PeakFilter::processFrame (double left, double right)
-{
-    if (! active)
-        return { left, right };
-
-    return { runBiquad (*this, left, x0Left, x1Left, x2Left, y1Left, y2Left),
-             runBiquad (*this, right, x0Right, x1Right, x2Right, y1Right, y2Right) };
 }

@@ -24,5 +24,25 @@ struct PeakFilter
     double nb0 = 0.0, nb1 = 0.0, nb2 = 0.0, na1 = 0.0, na2 = 0.0;
 
     void setParameters (double sampleRate, double frequency, double gainDb, double bandwidth);
-    StereoSample processFrame (double left, double right);
+
+    // Defined here so that the band chain compiles into one piece of straight code.
+    StereoSample processFrame (double left, double right) noexcept
+    {
+        if (! active)
+            return { left, right };
+
+        return { runChannel (left, x0Left, x1Left, x2Left, y1Left, y2Left),
+                 runChannel (right, x0Right, x1Right, x2Right, y1Right, y2Right) };
+    }
+
+    double runChannel (double x, double& x0, double& x1, double& x2, double& y1, double& y2) const noexcept
+    {
+        const auto y = nb0 * x + nb1 * x1 + nb2 * x2 - na1 * y1 - na2 * y2;
+        x0 = x;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
 };
