@@ -11,7 +11,7 @@ native_packages=(
   libgtest-dev googletest libbenchmark-dev
   libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
   libxcursor-dev libxrender-dev libasound2-dev libpng-dev libjpeg-dev zlib1g-dev
-  xvfb xauth imagemagick libjpeg-turbo-progs
+  xvfb xauth imagemagick libjpeg-turbo-progs fonts-dejavu-core
   clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,58 @@
+// Generates the editor's filmstrip picture: every frame of the face, stacked top to
+// bottom, written as one baseline JPEG.
+//
+//   ZentrovFilmstripGenerator <output file> <directory of the DejaVu fonts>
+
+#include <juce_graphics/juce_graphics.h>
+
+#include "BaselineJpegWriter.h"
+#include "FaceFonts.h"
+#include "FaceLayout.h"
+#include "FilmstripRenderer.h"
+
+#include <iostream>
+
+namespace
+{
+    constexpr int jpegQuality = 90;
+
+    bool writeFilmstrip (const juce::File& output, const FaceFonts& fonts)
+    {
+        const FilmstripRenderer renderer (fonts);
+        BaselineJpegWriter writer (output, face::width, face::height * face::numFrames, jpegQuality);
+
+        if (! writer.isOpen())
+            return false;
+
+        for (int frame = 0; frame < face::numFrames; ++frame)
+            writer.appendRows (renderer.renderFrame (frame));
+
+        return writer.finish();
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    if (argc != 3)
+    {
+        std::cerr << "usage: " << argv[0] << " <output file> <font directory>\n";
+        return 2;
+    }
+
+    const auto output = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    const FaceFonts fonts (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
+
+    if (! fonts.isValid())
+    {
+        std::cerr << "the DejaVu fonts were not found in " << argv[2] << "\n";
+        return 1;
+    }
+
+    if (! writeFilmstrip (output, fonts))
+    {
+        std::cerr << "could not write " << output.getFullPathName() << "\n";
+        return 1;
+    }
+
+    return 0;
+}
