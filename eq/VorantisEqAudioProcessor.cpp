@@ -1,5 +1,6 @@
 #include "eq/VorantisEqAudioProcessor.h"
 
+#include "editor/VorantisEqAudioProcessorEditor.h"
 #include "eq/PluginIdentity.h"
 
 namespace
@@ -132,7 +133,7 @@ VorantisEqAudioProcessor::MeterLevels VorantisEqAudioProcessor::getMeterLevels()
 
 juce::AudioProcessorEditor* VorantisEqAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VorantisEqAudioProcessorEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
