@@ -50,10 +50,13 @@ namespace
     class Vst2Module : public ::testing::TestWithParam<const char*>
     {
     protected:
+        // A failure here would only skip the tests: SetUp reports it instead.
         static void SetUpTestSuite()
         {
             handle = dlopen (ZENTROV_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-            ASSERT_NE (handle, nullptr) << dlerror();
+
+            if (handle == nullptr)
+                loadError = dlerror();
         }
 
         static void TearDownTestSuite()
@@ -66,7 +69,7 @@ namespace
 
         void SetUp() override
         {
-            ASSERT_NE (handle, nullptr);
+            ASSERT_NE (handle, nullptr) << loadError;
             entry = reinterpret_cast<EntryProc> (dlsym (handle, GetParam()));
             ASSERT_NE (entry, nullptr) << GetParam();
         }
@@ -90,6 +93,7 @@ namespace
         }
 
         static inline void* handle = nullptr;
+        static inline std::string loadError;
         EntryProc entry = nullptr;
         AEffect* effect = nullptr;
     };

@@ -85,14 +85,19 @@ namespace
     class Vst3Module : public ::testing::Test
     {
     protected:
+        // A failure here would only skip the tests: SetUp reports it instead.
         static void SetUpTestSuite()
         {
             handle = dlopen (ZENTROV_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-            ASSERT_NE (handle, nullptr) << dlerror();
+
+            if (handle == nullptr)
+            {
+                loadError = dlerror();
+                return;
+            }
 
             auto entry = reinterpret_cast<ModuleEntryProc> (dlsym (handle, "ModuleEntry"));
-            ASSERT_NE (entry, nullptr);
-            EXPECT_TRUE (entry (handle));
+            entered = entry != nullptr && entry (handle);
         }
 
         static void TearDownTestSuite()
@@ -101,7 +106,7 @@ namespace
                 return;
 
             if (auto exit = reinterpret_cast<ModuleExitProc> (dlsym (handle, "ModuleExit")))
-                EXPECT_TRUE (exit());
+                exit();
 
             dlclose (handle);
             handle = nullptr;
@@ -109,7 +114,8 @@ namespace
 
         void SetUp() override
         {
-            ASSERT_NE (handle, nullptr);
+            ASSERT_NE (handle, nullptr) << loadError;
+            ASSERT_TRUE (entered) << "ModuleEntry missing or failed";
             auto getFactory = reinterpret_cast<GetFactoryProc> (dlsym (handle, "GetPluginFactory"));
             ASSERT_NE (getFactory, nullptr);
 
@@ -129,6 +135,8 @@ namespace
         }
 
         static inline void* handle = nullptr;
+        static inline std::string loadError;
+        static inline bool entered = false;
         IPluginFactory* factory = nullptr;
     };
 }
@@ -140,6 +148,19 @@ TEST_F (Vst3Module, LivesInTheLinuxBundleLayout)
 
     ASSERT_GE (path.size(), expectedTail.size());
     EXPECT_EQ (path.substr (path.size() - expectedTail.size()), expectedTail);
+}
+
+TEST_F (Vst3Module, ExportsTheLinuxEntryPoints)
+{
+    for (const char* name : { "GetPluginFactory", "ModuleEntry", "ModuleExit" })
+        EXPECT_NE (dlsym (handle, name), nullptr) << name;
+
+    // ModuleEntry succeeded in SetUp; a further entry and exit pair is counted.
+    auto entry = reinterpret_cast<ModuleEntryProc> (dlsym (handle, "ModuleEntry"));
+    auto exit = reinterpret_cast<ModuleExitProc> (dlsym (handle, "ModuleExit"));
+    ASSERT_TRUE (entry != nullptr && exit != nullptr);
+    EXPECT_TRUE (entry (handle));
+    EXPECT_TRUE (exit());
 }
 
 TEST_F (Vst3Module, FactoryInfoNamesTheVendor)
