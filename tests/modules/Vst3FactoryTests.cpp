@@ -1,143 +1,28 @@
 // The VST3 module as a host sees it: loaded with dlopen, asked for its factory, and
 // read through the VST3 SDK's interface declarations only (no JUCE in this program).
 
-#include <gtest/gtest.h>
+#include "Vst3Module.h"
 
-#include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
-#include <dlfcn.h>
-
-#include <array>
-#include <cstring>
-#include <string>
-
 using namespace Steinberg;
+using namespace zentrov::moduletests;
 
 namespace
 {
-    using ClassId = std::array<unsigned char, 16>;
-
-    // A class ID as the SDK lays out its four words on Linux and macOS: each word big-endian.
-    ClassId classIdFromWords (uint32 w1, uint32 w2, uint32 w3, uint32 w4)
-    {
-        ClassId id {};
-        const uint32 words[] = { w1, w2, w3, w4 };
-
-        for (size_t word = 0; word < 4; ++word)
-            for (size_t byte = 0; byte < 4; ++byte)
-                id[word * 4 + byte] = (unsigned char) (words[word] >> (24 - 8 * byte));
-
-        return id;
-    }
-
-    ClassId classIdOf (const TUID tuid)
-    {
-        ClassId id;
-        std::memcpy (id.data(), tuid, id.size());
-        return id;
-    }
-
-    constexpr uint32 manufacturerCode = 0x4B7A766D; // "Kzvm"
-    constexpr uint32 pluginCode = 0x56716C78;       // "Vqlx"
-
     struct ExpectedClass
     {
         const char* category;
-        uint32 firstWord, secondWord;
+        const ClassId& id;
         const TUID& interfaceToCreate;
     };
 
     // JUCE 7.0.5 registers the audio module and the controller; it has no
     // "Plugin Compatibility Class" (the bundled SDK 3.7.2 predates that interface).
     const ExpectedClass expectedClasses[] = {
-        { "Audio Module Class",         0xABCDEF01, 0x9182FAEB, Vst::IComponent_iid },
-        { "Component Controller Class", 0xABCDEF01, 0x1234ABCD, Vst::IEditController_iid },
-    };
-
-    using GetFactoryProc = IPluginFactory* (PLUGIN_API*)();
-    using ModuleEntryProc = bool (*) (void*);
-    using ModuleExitProc = bool (*)();
-
-    template <typename Interface>
-    Interface* queryInterface (FUnknown* object, const TUID iid)
-    {
-        void* result = nullptr;
-
-        if (object->queryInterface (iid, &result) != kResultOk)
-            return nullptr;
-
-        return static_cast<Interface*> (result);
-    }
-
-    std::string fromUtf16 (const char16* text)
-    {
-        std::string result;
-
-        for (; *text != 0; ++text)
-            result += *text < 0x80 ? (char) *text : '?';
-
-        return result;
-    }
-
-    /** Loads the module the way a Linux VST3 host does: dlopen, then ModuleEntry. */
-    class Vst3Module : public ::testing::Test
-    {
-    protected:
-        // A failure here would only skip the tests: SetUp reports it instead.
-        static void SetUpTestSuite()
-        {
-            handle = dlopen (ZENTROV_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-
-            if (handle == nullptr)
-            {
-                loadError = dlerror();
-                return;
-            }
-
-            auto entry = reinterpret_cast<ModuleEntryProc> (dlsym (handle, "ModuleEntry"));
-            entered = entry != nullptr && entry (handle);
-        }
-
-        static void TearDownTestSuite()
-        {
-            if (handle == nullptr)
-                return;
-
-            if (auto exit = reinterpret_cast<ModuleExitProc> (dlsym (handle, "ModuleExit")))
-                exit();
-
-            dlclose (handle);
-            handle = nullptr;
-        }
-
-        void SetUp() override
-        {
-            ASSERT_NE (handle, nullptr) << loadError;
-            ASSERT_TRUE (entered) << "ModuleEntry missing or failed";
-            auto getFactory = reinterpret_cast<GetFactoryProc> (dlsym (handle, "GetPluginFactory"));
-            ASSERT_NE (getFactory, nullptr);
-
-            factory = getFactory();
-            ASSERT_NE (factory, nullptr);
-        }
-
-        void TearDown() override
-        {
-            if (factory != nullptr)
-                factory->release();
-        }
-
-        static IPluginFactory* callGetPluginFactory()
-        {
-            return reinterpret_cast<GetFactoryProc> (dlsym (handle, "GetPluginFactory"))();
-        }
-
-        static inline void* handle = nullptr;
-        static inline std::string loadError;
-        static inline bool entered = false;
-        IPluginFactory* factory = nullptr;
+        { "Audio Module Class",         audioModuleClass, Vst::IComponent_iid },
+        { "Component Controller Class", controllerClass,  Vst::IEditController_iid },
     };
 }
 
@@ -191,8 +76,7 @@ TEST_F (Vst3Module, ListsTheAudioModuleAndTheController)
         std::memset (&info, 0x55, sizeof (info));
         ASSERT_EQ (factory2->getClassInfo2 (index, &info), kResultOk);
 
-        EXPECT_EQ (classIdOf (info.cid), classIdFromWords (expected.firstWord, expected.secondWord,
-                                                           manufacturerCode, pluginCode));
+        EXPECT_EQ (classIdOf (info.cid), expected.id);
         EXPECT_EQ (info.cardinality, 0x7FFFFFFF); // kManyInstances
         EXPECT_STREQ (info.category, expected.category);
         EXPECT_STREQ (info.name, "Zentrov Vorantis EQ");
@@ -286,35 +170,24 @@ TEST_F (Vst3Module, EachClassCreatesItsObject)
     for (const auto& expected : expectedClasses)
     {
         SCOPED_TRACE (expected.category);
-        const auto cid = classIdFromWords (expected.firstWord, expected.secondWord, manufacturerCode, pluginCode);
-
-        void* object = nullptr;
-        ASSERT_EQ (factory->createInstance (reinterpret_cast<FIDString> (cid.data()),
-                                            reinterpret_cast<FIDString> (expected.interfaceToCreate),
-                                            &object),
-                   kResultOk);
+        auto* object = createObject<FUnknown> (expected.id, expected.interfaceToCreate);
         ASSERT_NE (object, nullptr);
-        static_cast<FUnknown*> (object)->release();
+        object->release();
     }
 }
 
 TEST_F (Vst3Module, ComponentOffersJucesInternalProcessorInterface)
 {
-    const auto audioModule = classIdFromWords (0xABCDEF01, 0x9182FAEB, manufacturerCode, pluginCode);
-    const auto internalInterface = classIdFromWords (0x0101ABAB, 0xABCDEF01, manufacturerCode, pluginCode);
+    const auto internalInterface = productClassId (0x0101ABAB, 0xABCDEF01);
 
-    void* object = nullptr;
-    ASSERT_EQ (factory->createInstance (reinterpret_cast<FIDString> (audioModule.data()),
-                                        reinterpret_cast<FIDString> (Vst::IComponent_iid), &object),
-               kResultOk);
-    auto* component = static_cast<Vst::IComponent*> (object);
+    auto* component = createObject<Vst::IComponent> (audioModuleClass, Vst::IComponent_iid);
+    ASSERT_NE (component, nullptr);
 
-    void* processor = nullptr;
-    EXPECT_EQ (component->queryInterface (reinterpret_cast<const char*> (internalInterface.data()), &processor),
-               kResultOk);
+    auto* processor = queryInterface<FUnknown> (component, reinterpret_cast<const char*> (internalInterface.data()));
+    EXPECT_NE (processor, nullptr);
 
     if (processor != nullptr)
-        static_cast<FUnknown*> (processor)->release();
+        processor->release();
 
     component->release();
 }
