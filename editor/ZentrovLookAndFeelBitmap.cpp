@@ -9,9 +9,9 @@ ZentrovLookAndFeelBitmap::ZentrovLookAndFeelBitmap()
     setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffc0c0c0));
 
     // Set on the framework's default look-and-feel, not on this one: that is where the
-    // framework resolves the default sans-serif face of every font in the module. The
-    // framework itself ignores a name it already holds.
-    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (zentrov::defaultSansSerifTypefaceName);
+    // framework resolves the default sans-serif face of every font in the module, so the
+    // setting lasts beyond this instance. The framework ignores a name it already holds.
+    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (zentrov::defaultSansSerifTypefaceName());
 }
 
 ZentrovLookAndFeelBitmap::~ZentrovLookAndFeelBitmap() = default;

@@ -9,8 +9,9 @@
     control finds its pixels at its own place within the frame that matches its value.
 
     Also enlarges every label font by 1.33333 and, once at construction, makes
-    "Microsoft Sans Serif" the default sans-serif typeface of the framework's default
-    look-and-feel, which lasts for the whole module.
+    "Microsoft Sans Serif" (where it is installed, see platform/DefaultTypefaceName.h)
+    the default sans-serif typeface of the framework's default look-and-feel, which
+    lasts for the whole module.
 
     Until the owner sets filmstrip, nothing is drawn for sliders and buttons.
 */

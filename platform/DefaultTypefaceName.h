@@ -1,9 +1,16 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 namespace zentrov
 {
-    /** The face that the editor makes the module's default sans-serif typeface. It is a
-        Windows system font; where it is not installed, the framework finds no face of
-        that name (see ZentrovLookAndFeelBitmap). */
-    constexpr const char* defaultSansSerifTypefaceName = "Microsoft Sans Serif";
+    /** The Windows system face that the editor makes the module's default sans-serif
+        typeface. */
+    constexpr const char* windowsSansSerifTypefaceName = "Microsoft Sans Serif";
+
+    /** The name to hand to LookAndFeel::setDefaultSansSerifTypefaceName: the Windows face
+        where it is installed. Elsewhere the framework would find no face of that name and
+        draw no text at all, so there the result is empty, which keeps the framework's own
+        choice of sans-serif face. */
+    juce::String defaultSansSerifTypefaceName();
 }
