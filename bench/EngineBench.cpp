@@ -6,6 +6,8 @@
 
 #include "eq/VorantisEqAudioProcessor.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -152,9 +154,13 @@ static void productAllBandsInMode (benchmark::State& state)
     processProduct (state, [mode] (VorantisEqAudioProcessor& p) { setAllBands (p, mode, 0.7f); });
 }
 
-BENCHMARK (bareBiquadCascade);
-BENCHMARK (productDefaults);
-BENCHMARK (productAllBandsInMode)->DenseRange (0, 3);
+// On a shared machine the fastest of several repetitions is the steadiest figure:
+// run with --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true.
+static double fastest (const std::vector<double>& v) { return *std::min_element (v.begin(), v.end()); }
+
+BENCHMARK (bareBiquadCascade)->ComputeStatistics ("min", fastest);
+BENCHMARK (productDefaults)->ComputeStatistics ("min", fastest);
+BENCHMARK (productAllBandsInMode)->DenseRange (0, 3)->ComputeStatistics ("min", fastest);
 
 int main (int argc, char** argv)
 {
