@@ -19,6 +19,28 @@ namespace face
                    { { right, secondKnobRowY, bandKnobWidth, bandKnobHeight }, "BANDWIDTH", "0.1", "oct", "3.0" } } };
     }
 
+    juce::RectangleList<int> controlAreas()
+    {
+        juce::RectangleList<int> areas;
+
+        for (auto x : topKnobX)
+            areas.addWithoutMerging ({ x, topRowY, topKnobWidth + topValueWidth, topRowHeight });
+
+        areas.addWithoutMerging (enableButtonArea);
+
+        for (int band = 0; band < numBands; ++band)
+        {
+            for (const auto& knob : bandKnobs (band))
+                areas.addWithoutMerging (knob.area.withHeight (121));
+
+            areas.addWithoutMerging (driveMeterArea (band));
+            areas.addWithoutMerging (modeDrumArea (band));
+            areas.addWithoutMerging (soloButtonArea (band));
+        }
+
+        return areas;
+    }
+
     const char* bandCaption (int band)
     {
         static constexpr const char* captions[numBands] { "BASS", "LOW MIDS", "HIGH MIDS", "TREBLE" };

@@ -58,5 +58,9 @@ namespace face
 
     std::array<BandKnob, 4> bandKnobs (int band);
 
+    /** The rectangles of all controls as the editor lays them out; outside them every
+        frame must be the same. */
+    juce::RectangleList<int> controlAreas();
+
     const char* bandCaption (int band);
 }

@@ -16,6 +16,21 @@ namespace
 {
     constexpr int jpegQuality = 90;
 
+    // The editor shows only the first frame outside the controls, so any difference
+    // there would be lost art or a control painting beyond its rectangle.
+    bool sameOutsideControls (const juce::Image& frame, const juce::Image& firstFrame)
+    {
+        static const auto controls = face::controlAreas();
+
+        for (int y = 0; y < face::height; ++y)
+            for (int x = 0; x < face::width; ++x)
+                if (! controls.containsPoint (juce::Point<int> (x, y))
+                      && frame.getPixelAt (x, y) != firstFrame.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+
     bool writeFilmstrip (const juce::File& output, const FaceFonts& fonts)
     {
         const FilmstripRenderer renderer (fonts);
@@ -24,8 +39,20 @@ namespace
         if (! writer.isOpen())
             return false;
 
-        for (int frame = 0; frame < face::numFrames; ++frame)
-            writer.appendRows (renderer.renderFrame (frame));
+        const auto firstFrame = renderer.renderFrame (0);
+
+        for (int index = 0; index < face::numFrames; ++index)
+        {
+            const auto frame = renderer.renderFrame (index);
+
+            if (! sameOutsideControls (frame, firstFrame))
+            {
+                std::cerr << "frame " << index << " differs from the first outside the controls\n";
+                return false;
+            }
+
+            writer.appendRows (frame);
+        }
 
         return writer.finish();
     }

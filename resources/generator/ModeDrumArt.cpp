@@ -83,10 +83,10 @@ juce::Image ModeDrumArt::renderPlates (const FaceFonts& fonts) const
         g.drawHorizontalLine ((int) body.getY(), body.getX() + 2.0f, body.getRight() - 2.0f);
 
         const auto text = body.toNearestInt();
-        g.setFont (fonts.condensedBold (12.0f).withExtraKerningFactor (0.04f));
-        g.setColour (juce::Colours::black.withAlpha (0.55f));
+        g.setFont (fonts.condensedBold (12.5f).withExtraKerningFactor (0.05f));
+        g.setColour (juce::Colours::black.withAlpha (0.75f));
         g.drawText (plate.caption, text.translated (0, 1), juce::Justification::centred, false);
-        g.setColour (juce::Colour (0xfff6f1e4));
+        g.setColour (juce::Colours::white);
         g.drawText (plate.caption, text, juce::Justification::centred, false);
     }
 

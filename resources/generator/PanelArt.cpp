@@ -5,6 +5,8 @@
 #include "GridWindowArt.h"
 #include "Lettering.h"
 
+#include <cmath>
+
 namespace PanelArt
 {
     namespace
@@ -80,6 +82,34 @@ namespace PanelArt
 
             g.setColour (palette::grooveLight.withAlpha (0.5f));
             g.drawHorizontalLine (control.getBottom() + depth, (float) control.getX() - depth, (float) control.getRight() + depth);
+        }
+
+        void paintScrew (juce::Graphics& g, juce::Point<float> centre, float slotAngle)
+        {
+            const auto head = juce::Rectangle<float> (10.0f, 10.0f).withCentre (centre);
+
+            g.setColour (juce::Colours::black.withAlpha (0.45f));
+            g.fillEllipse (head.translated (0.5f, 1.2f).expanded (0.8f));
+            g.setGradientFill ({ juce::Colour (0xffc4cccb), head.getTopLeft(),
+                                 juce::Colour (0xff3f4848), head.getBottomRight(), false });
+            g.fillEllipse (head);
+            g.setColour (juce::Colour (0xff1d2424));
+            g.drawEllipse (head, 0.7f);
+
+            const juce::Point<float> halfSlot { 3.6f * std::cos (slotAngle), 3.6f * std::sin (slotAngle) };
+            g.setColour (juce::Colour (0xff151a1a));
+            g.drawLine ({ centre - halfSlot, centre + halfSlot }, 1.6f);
+            g.setColour (juce::Colours::white.withAlpha (0.22f));
+            g.drawLine ({ centre - halfSlot * 0.8f + juce::Point<float> (0.0f, 1.0f),
+                          centre + halfSlot * 0.8f + juce::Point<float> (0.0f, 1.0f) }, 0.5f);
+        }
+
+        void paintScrews (juce::Graphics& g)
+        {
+            paintScrew (g, { 19.0f, 19.0f }, 0.6f);
+            paintScrew (g, { face::width - 19.0f, 19.0f }, 2.1f);
+            paintScrew (g, { 19.0f, face::height - 19.0f }, 1.2f);
+            paintScrew (g, { face::width - 19.0f, face::height - 19.0f }, 2.7f);
         }
 
         void paintBrand (juce::Graphics& g, const FaceFonts& fonts)
@@ -190,6 +220,7 @@ namespace PanelArt
         juce::Graphics g (image);
         paintBevel (g, bounds);
         paintGroove (g, { borderWidth + 8, headerBottom, face::width - 2 * (borderWidth + 8), 1 });
+        paintScrews (g);
         paintBrand (g, fonts);
         paintTopRow (g, fonts);
 
