@@ -49,8 +49,10 @@ void ZentrovLookAndFeelBitmap::drawRotarySlider (juce::Graphics& g, int x, int y
         return;
 
     // Linear in the value whatever the slider's skew: the frames follow the value itself.
+    // An empty range has no travel and shows the first frame.
     const auto minimum = slider.getMinimum();
-    const auto proportion = (slider.getValue() - minimum) / (slider.getMaximum() - minimum);
+    const auto span = slider.getMaximum() - minimum;
+    const auto proportion = span > 0.0 ? (slider.getValue() - minimum) / span : 0.0;
 
     drawFrameArea (g, { x, y, width, height }, slider.getPosition(), proportion);
 }

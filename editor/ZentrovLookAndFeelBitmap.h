@@ -30,13 +30,6 @@ public:
                            float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
                            juce::Slider& slider) override;
 
-    /** The frame shown for a control at proportion t (0..1) of its travel: rounded up,
-        so that only the very start of the travel shows the first frame. */
-    int frameForProportion (double t) const;
-
-    /** The height of one frame in the picture's rows. */
-    int frameHeight() const;
-
     /** How many frames are stacked in filmstrip; 0 counts as 1. */
     int numFrames = 0;
 
@@ -47,6 +40,13 @@ public:
     static constexpr float labelFontScale = 1.33333f;
 
 private:
+    /** The frame shown for a control at proportion t (0..1) of its travel: rounded up,
+        so that only the very start of the travel shows the first frame. */
+    int frameForProportion (double t) const;
+
+    /** The height of one frame in the picture's rows. */
+    int frameHeight() const;
+
     int frameCount() const;
     void drawFrameArea (juce::Graphics& g, juce::Rectangle<int> destination,
                         juce::Point<int> sourceTopLeft, double proportion) const;

@@ -213,7 +213,9 @@ TEST (LookAndFeelDefaultFace, TextInTheDefaultFaceIsStillDrawn)
     EXPECT_FALSE (faceName.isEmpty());
 
     if (installed)
+    {
         EXPECT_EQ (faceName, "Microsoft Sans Serif");
+    }
 
     juce::Image canvas (juce::Image::RGB, 100, 30, true);
     {
