@@ -31,13 +31,14 @@ namespace
         return true;
     }
 
-    bool writeFilmstrip (const juce::File& output, const FaceFonts& fonts)
+    /** Returns what went wrong, or an empty string. */
+    juce::String writeFilmstrip (const juce::File& output, const FaceFonts& fonts)
     {
         const FilmstripRenderer renderer (fonts);
         BaselineJpegWriter writer (output, face::width, face::height * face::numFrames, jpegQuality);
 
         if (! writer.isOpen())
-            return false;
+            return "could not open " + output.getFullPathName();
 
         const auto firstFrame = renderer.renderFrame (0);
 
@@ -46,15 +47,12 @@ namespace
             const auto frame = renderer.renderFrame (index);
 
             if (! sameOutsideControls (frame, firstFrame))
-            {
-                std::cerr << "frame " << index << " differs from the first outside the controls\n";
-                return false;
-            }
+                return "frame " + juce::String (index) + " differs from the first outside the controls";
 
             writer.appendRows (frame);
         }
 
-        return writer.finish();
+        return writer.finish() ? juce::String() : "could not write " + output.getFullPathName();
     }
 }
 
@@ -75,9 +73,9 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    if (! writeFilmstrip (output, fonts))
+    if (const auto error = writeFilmstrip (output, fonts); error.isNotEmpty())
     {
-        std::cerr << "could not write " << output.getFullPathName() << "\n";
+        std::cerr << error << "\n";
         return 1;
     }
 

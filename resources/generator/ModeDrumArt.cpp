@@ -50,7 +50,7 @@ double ModeDrumArt::plateIndexAt (double position)
     return (double) drumPlates.size() - 1.0;
 }
 
-juce::Image ModeDrumArt::renderPlates (const FaceFonts& fonts) const
+juce::Image ModeDrumArt::renderPlates (const FaceFonts& fonts)
 {
     juce::Image strip (juce::Image::ARGB, drumWidth, (int) stripLength * oversampling, true);
     juce::Graphics g (strip);
@@ -110,25 +110,32 @@ juce::Image ModeDrumArt::renderWindow (int width, int height, double position) c
     const auto rotation = (float) plateIndexAt (position) * plateSpacing;
     const auto halfHeight = (float) height * 0.5f;
 
+    struct Sample { float surfaceY, light; };
+    std::array<Sample, samplesPerRow> samples;
+
     for (int y = 0; y < height; ++y)
     {
+        // Several points across the row: the drum's curvature squeezes the surface
+        // towards the window's top and bottom edges, and turns it away from the light.
+        for (int i = 0; i < samplesPerRow; ++i)
+        {
+            const auto offset = (float) y + ((float) i + 0.5f) / samplesPerRow - halfHeight;
+            const auto angle = std::asin (juce::jlimit (-1.0f, 1.0f, offset / drumRadius));
+            samples[(size_t) i] = { rotation + drumRadius * angle,
+                                    0.3f + 0.7f * std::pow (std::cos (angle), 1.6f)
+                                        + 0.16f * std::exp (-juce::square ((offset + 7.0f) / 5.0f)) };
+        }
+
         for (int x = 0; x < width; ++x)
         {
             float red = 0.0f, green = 0.0f, blue = 0.0f;
 
-            // Average several points across the row: the drum's curvature squeezes the
-            // surface towards the window's top and bottom edges.
-            for (int s = 0; s < samplesPerRow; ++s)
+            for (const auto& sample : samples)
             {
-                const auto offset = (float) y + ((float) s + 0.5f) / samplesPerRow - halfHeight;
-                const auto angle = std::asin (juce::jlimit (-1.0f, 1.0f, offset / drumRadius));
-                const auto light = 0.3f + 0.7f * std::pow (std::cos (angle), 1.6f)
-                                 + 0.16f * std::exp (-juce::square ((offset + 7.0f) / 5.0f));
-                const auto pixel = sampleSurface (strip, rotation + drumRadius * angle, x);
-
-                red += light * pixel.getRed();
-                green += light * pixel.getGreen();
-                blue += light * pixel.getBlue();
+                const auto pixel = sampleSurface (strip, sample.surfaceY, x);
+                red += sample.light * pixel.getRed();
+                green += sample.light * pixel.getGreen();
+                blue += sample.light * pixel.getBlue();
             }
 
             const auto toByte = [] (float sum) { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (sum / samplesPerRow)); };

@@ -21,7 +21,7 @@ public:
     static double plateIndexAt (double position);
 
 private:
-    juce::Image renderPlates (const FaceFonts& fonts) const;
+    static juce::Image renderPlates (const FaceFonts& fonts);
     static juce::Colour sampleSurface (const juce::Image::BitmapData& strip, float surfaceY, int x);
     juce::Image renderWindow (int width, int height, double position) const;
 
