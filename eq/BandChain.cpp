@@ -43,6 +43,19 @@ namespace
     {
         return parameter.getValue() >= 0.5f;
     }
+
+    /** The parameter's value, or its default when a host has sent a value that is not a
+        number: one NaN coefficient would silence the filter's history for good. */
+    forcedinline float currentValue (const juce::AudioParameterFloatZentrov& parameter) noexcept
+    {
+        const auto value = parameter.get();
+        return std::isnan (value) ? parameter.getDefaultNormalised() : value;
+    }
+
+    float realValue (const juce::AudioParameterFloatZentrov& parameter) noexcept
+    {
+        return parameter.convertFrom0to1 (currentValue (parameter));
+    }
 }
 
 void VorantisEqAudioProcessor::updateCoefficients()
@@ -61,9 +74,9 @@ void VorantisEqAudioProcessor::updateCoefficients()
 
     for (size_t b = 0; b < (size_t) numBands; ++b)
     {
-        const auto bandwidth = (double) bandwidthParams[b]->convertFrom0to1 (bandwidthParams[b]->get());
-        const auto frequency = (double) frequencyParams[b]->convertFrom0to1 (frequencyParams[b]->get());
-        const auto levelGain = (double) (levelParams[b]->convertFrom0to1 (levelParams[b]->get()) - 12.0f);
+        const auto bandwidth = (double) realValue (*bandwidthParams[b]);
+        const auto frequency = (double) realValue (*frequencyParams[b]);
+        const auto levelGain = (double) (realValue (*levelParams[b]) - 12.0f);
 
         emphasisFilters[b]->setParameters (fs, frequency, 12.0, bandwidth);
         levelFilters[b]->setParameters (fs, frequency, levelGain, bandwidth);
@@ -73,9 +86,9 @@ void VorantisEqAudioProcessor::updateCoefficients()
         configureCompressor (*slowCompressors[b], constants.slowThreshold, constants.slowAttack,
                              constants.slowRelease, attackBase, releaseBase);
 
-        bandModes[b] = modeParams[b]->getChoiceIndex();
+        bandModes[b] = modeParams[b]->getChoiceIndex (currentValue (*modeParams[b]));
 
-        const auto drive = (double) driveParams[b]->get();
+        const auto drive = (double) currentValue (*driveParams[b]);
         driveSquared[b] = drive * drive;
         cleanWeight[b] = 1.0 - drive * drive;
         bandSolo[b] = isOn (*soloParams[b]);
@@ -83,8 +96,8 @@ void VorantisEqAudioProcessor::updateCoefficients()
         constants.stepToNextBand();
     }
 
-    lowCutFilter->setCutoff (fs, lowCutParam->convertFrom0to1 (lowCutParam->get()));
-    highCutFilter->setCutoff (fs, highCutParam->convertFrom0to1 (highCutParam->get()));
+    lowCutFilter->setCutoff (fs, realValue (*lowCutParam));
+    highCutFilter->setCutoff (fs, realValue (*highCutParam));
     enabled = isOn (*enableParam);
 }
 
@@ -134,7 +147,7 @@ forcedinline StereoSample VorantisEqAudioProcessor::processBand (int band, Stere
         auto right = (float) v.right;
         (mode == 2 ? fastCompressors[b] : slowCompressors[b])->compressorStep (left, right);
 
-        const auto g = driveParams[b]->get();
+        const auto g = currentValue (*driveParams[b]);
         const auto makeUp = g * g + 1.0f;
         v = { (double) (makeUp * left), (double) (makeUp * right) };
     }

@@ -456,6 +456,34 @@ TEST (BandChain, NonFiniteAndHugeInputNeverReachesTheOutputNorLingers)
     }
 }
 
+TEST (BandChain, ParameterValuesThatAreNotNumbersFallBackToTheirDefaults)
+{
+    // JUCE's 0..1 clamp lets a NaN from a misbehaving host through to the parameter.
+    Processor hostile, reference;
+
+    for (auto* p : { &hostile, &reference })
+    {
+        setAllBands (*p, "mode", modeValue (2));
+        setAllBands (*p, "drive", 0.0f);
+        prepare (*p, rate);
+    }
+
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    for (const auto* id : { "lowcut", "highcut", "level1", "drive2", "freq3", "bandw4", "mode1" })
+        set (hostile, id, nan);
+
+    set (reference, "mode1", modeValue (1));
+
+    auto left = sine (440.0, rate, 4800), right = left;
+    auto referenceLeft = left, referenceRight = right;
+    process (hostile, left, right);
+    process (reference, referenceLeft, referenceRight);
+
+    EXPECT_EQ (left, referenceLeft);
+    EXPECT_EQ (right, referenceRight);
+}
+
 TEST (BandChain, GoldenOutputForAFixedSetting)
 {
     // A regression guard, not a correctness check: any change to the arithmetic shows here.
