@@ -102,11 +102,13 @@ namespace
 
         const auto textLength = jmin (sizeInBytes - stateHeaderSize, declaredLength);
 
-        // The UTF-8 decoder reads on into a multi-byte character that the block cuts off;
-        // a zero-padded copy keeps it from reading past the host's data.
+        // The text is decoded character by character up to its first zero byte and encoded
+        // again: String::fromUTF8 would keep malformed sequences as they are, and a lead byte
+        // at the end of the text lets the parser step over the terminator. The decoder itself
+        // reads on into a character the block cuts off, so it reads from a zero-padded copy.
         HeapBlock<char> text ((size_t) textLength + 4, true);
         std::memcpy (text.get(), bytes + stateHeaderSize, (size_t) textLength);
-        const auto document = String::fromUTF8 (text.get(), textLength);
+        const String document (CharPointer_UTF8 (text.get()), (size_t) textLength);
 
         if (! isSafeToParse (document))
             return {};

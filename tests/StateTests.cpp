@@ -373,6 +373,15 @@ TEST_F (SavedState, LengthBeyondTheBlockReadsTheBytesPresent)
     EXPECT_EQ (parameter ("drive3").getValue(), 0.75f);
 }
 
+TEST_F (SavedState, MalformedUtf8IsReadWithoutRunningPastTheText)
+{
+    // Lead bytes without their continuation bytes, the last one at the very end of the text.
+    load (frameBlock ("<?pi \xff\xff?><settings drive3=\"0.75\" note=\"a\xc3\"/>\xf0"));
+    EXPECT_EQ (parameter ("drive3").getValue(), 0.75f);
+    EXPECT_EQ (processor.settingsMap.count ("note"), 1u);
+    EXPECT_NE (parseDocument (save()), nullptr);
+}
+
 TEST_F (SavedState, RoundTripKeepsValuesAndForeignKeysWithEscapedCharacters)
 {
     const juce::String folder = juce::String::fromUTF8 ("C:/Tom & Jerry's <\"Studio\"> \xc3\xa9");
