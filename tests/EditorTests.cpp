@@ -137,6 +137,8 @@ TEST_F (EditorWindow, HasTheFixedSizeAndVersionText)
     EXPECT_FLOAT_EQ (editor->versionLabel.getFont().getHeight(), 10.3f);
     EXPECT_EQ (&editor->getLookAndFeel(), &editor->bitmapLookAndFeel);
     EXPECT_EQ (editor->bitmapLookAndFeel.numFrames, 101);
+    EXPECT_TRUE (editor->isTimerRunning());
+    EXPECT_EQ (editor->getTimerInterval(), 16);
 }
 
 TEST_F (EditorWindow, ControlsSitWhereThePictureHasThem)
@@ -312,6 +314,20 @@ TEST_F (EditorWindow, DriveMetersShowTheLevelTimesThirty)
 
     // No audio in between: the next paint repeats the reading.
     EXPECT_EQ (paintAndReadMeters(), averaged);
+}
+
+TEST_F (EditorWindow, DraggingAMeterMovesOnlyThatMeterUntilTheNextPaint)
+{
+    setMeterFields (0, { 0.0f, 0.0f, 0.0f, 0.0f });
+    paintAndReadMeters();
+    host.edits = 0;
+
+    editortest::dragVertically (editor->driveMeters[1], 100.0f, {});
+    EXPECT_GT (editor->driveMeters[1].getValue(), 0.0);
+    EXPECT_EQ (host.edits, 0);
+    EXPECT_FALSE (processor.updatePending.load());
+
+    EXPECT_EQ (paintAndReadMeters()[1], 0.0f);
 }
 
 TEST_F (EditorWindow, DestroyedEditorLeavesNoListenerOnAnyParameter)
