@@ -14,6 +14,9 @@
 
 namespace editortest
 {
+    /** A parameter as hosts see it, through the framework's interface (whose value is 0..1). */
+    inline juce::AudioProcessorParameter& hostView (juce::AudioProcessorParameter* p) { return *p; }
+
     inline juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position,
                                         juce::Point<float> downPosition, juce::ModifierKeys mods, int clicks = 1)
     {

@@ -15,7 +15,7 @@ namespace
     using Editor = VorantisEqAudioProcessorEditor;
     constexpr int numBands = VorantisEqAudioProcessor::numBands;
 
-    juce::AudioProcessorParameter& hostView (juce::AudioProcessorParameter* p) { return *p; }
+    using editortest::hostView;
 
     /** Counts what the framework's wrappers would report to the host as edits. */
     struct HostEditRecorder : juce::AudioProcessorListener

@@ -15,8 +15,7 @@ namespace
 {
     using Parameter = juce::AudioParameterFloatZentrov;
 
-    // What a host reads through the framework's parameter interface.
-    juce::AudioProcessorParameter& hostView (Parameter* p) { return *p; }
+    using editortest::hostView;
 
     std::unique_ptr<Parameter> choiceParameter (int numChoices, int numSteps)
     {
