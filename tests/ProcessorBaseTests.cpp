@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/AudioProcessorZentrov.h"
+#include "MinimalProcessor.h"
 
 #include <cmath>
 #include <limits>
@@ -14,21 +14,10 @@ namespace
     using Base = juce::AudioProcessorZentrov;
 
     /** A product that records what the base asks of it; its output is (2 left, 3 right). */
-    class RecordingProcessor : public Base
+    class RecordingProcessor : public MinimalProcessor
     {
     public:
-        explicit RecordingProcessor (juce::AudioChannelSet in = juce::AudioChannelSet::stereo(),
-                                     juce::AudioChannelSet out = juce::AudioChannelSet::stereo())
-            : Base (BusesProperties().withInput ("In", in, true).withOutput ("Out", out, true))
-        {
-        }
-
-        const juce::String getName() const override { return "Recording"; }
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
+        using MinimalProcessor::MinimalProcessor;
 
         void updateCoefficients() override
         {

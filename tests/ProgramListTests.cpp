@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "base/AudioProcessorZentrov.h"
+#include "MinimalProcessor.h"
 
 #include <vector>
 
 namespace
 {
-    class ProgramListProcessor : public juce::AudioProcessorZentrov
+    class ProgramListProcessor : public MinimalProcessor
     {
     public:
         ProgramListProcessor()
-            : AudioProcessorZentrov (BusesProperties()
-                                         .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                         .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
         {
             addParameter (gain = new juce::AudioParameterFloat (juce::ParameterID { "gain", 0 }, "Gain",
                                                                  0.0f, 1.0f, 0.5f));
@@ -22,12 +19,6 @@ namespace
                                                                 0.0f, 1.0f, 0.5f));
         }
 
-        const juce::String getName() const override { return "Program list test"; }
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
         void updateCoefficients() override {}
         StereoFrame processSample (StereoFrame frame) override { return frame; }
 
