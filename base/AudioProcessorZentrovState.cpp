@@ -1,6 +1,7 @@
 // Saved state and program list of AudioProcessorZentrov.
 
 #include "base/AudioProcessorZentrov.h"
+#include "base/StateTextZentrov.h"
 
 #include "eq/PluginIdentity.h"
 #include "platform/HostExecutable.h"
@@ -8,7 +9,6 @@
 #include "platform/UtcTime.h"
 
 #include <charconv>
-#include <cstring>
 #include <limits>
 
 namespace juce
@@ -16,14 +16,7 @@ namespace juce
 
 namespace
 {
-    constexpr uint32 stateMagic = 0x21324356; // "VC2!" read as a little-endian 32-bit value
-    constexpr int stateHeaderSize = 8;
     const char* const rootTag = "settings";
-
-    // JUCE's parser recurses once per nesting level of elements and once per entity a
-    // DTD entity refers to. Our documents have one element and no DTD; a block that
-    // would make the parser recurse without bound is treated like text that does not parse.
-    constexpr int maxElementsInState = 1000;
 
     String formatNormalisedValue (float value)
     {
@@ -63,57 +56,11 @@ namespace
         return (float) stored;
     }
 
-    bool isSafeToParse (const String& text)
-    {
-        if (text.contains ("<!DOCTYPE"))
-            return false;
-
-        int elements = 0;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        {
-            if (p.getAndAdvance() != '<')
-                continue;
-
-            const auto next = *p;
-
-            if (next != '/' && next != '!' && next != '?' && ++elements > maxElementsInState)
-                return false;
-        }
-
-        return true;
-    }
-
     /** The document of a saved block, or nothing when the block holds none. */
     std::unique_ptr<XmlElement> readStateDocument (const void* data, int sizeInBytes)
     {
-        if (data == nullptr || sizeInBytes <= stateHeaderSize)
-            return {};
-
-        const auto* bytes = static_cast<const char*> (data);
-
-        if (ByteOrder::littleEndianInt (bytes) != stateMagic)
-            return {};
-
-        const auto declaredLength = (int) ByteOrder::littleEndianInt (bytes + 4);
-
-        if (declaredLength <= 0)
-            return {};
-
-        const auto textLength = jmin (sizeInBytes - stateHeaderSize, declaredLength);
-
-        // The text is decoded character by character up to its first zero byte and encoded
-        // again: String::fromUTF8 would keep malformed sequences as they are, and a lead byte
-        // at the end of the text lets the parser step over the terminator. The decoder itself
-        // reads on into a character the block cuts off, so it reads from a zero-padded copy.
-        HeapBlock<char> text ((size_t) textLength + 4, true);
-        std::memcpy (text.get(), bytes + stateHeaderSize, (size_t) textLength);
-        const String document (CharPointer_UTF8 (text.get()), (size_t) textLength);
-
-        if (! isSafeToParse (document))
-            return {};
-
-        return parseXML (document);
+        const auto text = StateTextZentrov::readBlockText (data, sizeInBytes);
+        return text.isEmpty() ? nullptr : StateTextZentrov::parse (text);
     }
 }
 
@@ -203,7 +150,7 @@ void AudioProcessorZentrov::setStateInformation (const void* data, int sizeInByt
                 double stored = withId->getValue();
 
                 if (document->hasAttribute (withId->paramID))
-                    stored = document->getStringAttribute (withId->paramID).getDoubleValue();
+                    stored = StateTextZentrov::readNumber (document->getStringAttribute (withId->paramID));
 
                 withId->setValue (toNormalisedValue (stored));
             }
@@ -263,7 +210,7 @@ void AudioProcessorZentrov::setCurrentProgram (int index)
                     + programs[(size_t) currentProgram].second + " />";
 
     // A text that is not a well-formed element loads like a state that does not parse.
-    if (const auto element = parseXML (text))
+    if (const auto element = StateTextZentrov::parse (text))
         copyXmlToBinary (*element, programStateBlock);
     else
         programStateBlock.setSize (0);

@@ -159,7 +159,8 @@ TEST_F (ProgramList, ProgramThatReplacesTheMapAndKeepsMissingParameters)
 
 TEST_F (ProgramList, MalformedProgramTextLoadsNothingButRaisesTheRequest)
 {
-    processor.programs = { { "Default", "" }, { "Broken", "gain=\"0.2" }, { "Fine", "gain=\"0.4\"" } };
+    processor.programs = { { "Default", "" }, { "Broken", "gain=\"0.2" }, { "Fine", "gain=\"0.4\"" },
+                           { "Instruction", "gain=\"0.6\"><?pi?>text</settings" } };
     processor.serveUpdateRequest();
     processor.settingsMap = { { "kept", "yes" } };
 
@@ -172,6 +173,12 @@ TEST_F (ProgramList, MalformedProgramTextLoadsNothingButRaisesTheRequest)
     processor.serveUpdateRequest();
     processor.setCurrentProgram (2);
     EXPECT_FLOAT_EQ (processor.gain->getValue(), 0.4f);
+
+    // Text the framework's parser would never finish is treated the same way.
+    processor.serveUpdateRequest();
+    processor.setCurrentProgram (3);
+    EXPECT_FLOAT_EQ (processor.gain->getValue(), 0.4f);
+    EXPECT_EQ (processor.lastLoadedProgram, 3);
 }
 
 TEST_F (ProgramList, IndicesOutsideTheListLoadNothing)

@@ -257,6 +257,18 @@ TEST_F (SavedState, LoaderReadsNumbersClampsThemAndKeepsMissingOnes)
         { "lowcut=\"-0\"", 0.0f },
         { "lowcut=\"1e999\"", 1.0f },
         { "lowcut=\"0.25e1x\"", 1.0f },
+        { "lowcut=\" \t+.5\"", 0.5f },
+        { "lowcut=\"5e-1\"", 0.5f },
+        { "lowcut=\"0.75e\"", 0.75f },
+        { "lowcut=\"0.75E+\"", 0.75f },
+        { "lowcut=\"0.625.5\"", 0.625f },
+        { "lowcut=\"0x1p-1\"", 0.0f },
+        { "lowcut=\"nan\"", 0.0f },
+        { "lowcut=\"INF\"", 1.0f },
+        { "lowcut=\"-inf\"", 0.0f },
+        { "lowcut=\"  n\"", 0.0f },
+        { "lowcut=\"1e99999999999999\"", 1.0f },      // an exponent beyond any int
+        { "lowcut=\"1e-99999999999999\"", 0.0f },
         { "Lowcut=\"0.75\"", 0.3f },                 // names compare case-sensitively
         { "other=\"0.75\"", 0.3f },                  // missing: unchanged
         { "lowcut=\"0.125\" lowcut=\"0.875\"", 0.125f } // the first attribute of a name counts
@@ -334,8 +346,12 @@ TEST_F (SavedState, UnusableBlocksChangeNothingButRaiseTheUpdateRequest)
         { "not XML", frameBlock ("settings drive3=0.75") },
         { "wrong root", settingsBlock ("drive3=\"0.75\" extra=\"x\"", "preset") },
         { "unclosed", frameBlock ("<settings drive3=\"0.75\">") },
-        // The parser would recurse without end on this entity, and once per level of nesting.
+        // The framework's parser would recurse without end on this entity, once per level
+        // of nesting, and loop forever on text after a processing instruction in an element.
         { "self-referring entity", frameBlock ("<!DOCTYPE s [<!ENTITY a \"x&a;\">]><settings drive3=\"&a;\"/>") },
+        { "instruction then text", frameBlock ("<settings drive3=\"0.75\"><?pi?>x</settings>") },
+        { "cut character reference", frameBlock ("<settings drive3=\"0.75\" note=\"&#x4") },
+        { "entity parsed as elements", frameBlock ("<settings drive3=\"0.75\">&<a>&#x;</settings>") },
         { "deep nesting", frameBlock ("<settings drive3=\"0.75\">" + deepNesting) },
     };
 

@@ -1,0 +1,171 @@
+#include "base/StateTextZentrov.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace juce
+{
+
+namespace
+{
+    // Our documents are one element after the XML declaration. Texts that reach the
+    // faults of the framework's parser are treated like texts that do not parse:
+    // - it recurses once per level of element nesting, so deep nesting exhausts the
+    //   stack; the number of start tags bounds that depth;
+    // - an entity of a DTD may refer to itself, and the parser then recurses without end;
+    // - inside an element, a processing instruction followed by text makes it loop forever;
+    // - "&<" names an unknown entity whose name it parses again as elements, a text of
+    //   its own whose end the next fault can reach;
+    // - a hexadecimal character reference cut off by the end of the text makes it step
+    //   over the terminator and read on.
+    constexpr int maxStartTags = 1000;
+
+    int countStartTags (const String& text)
+    {
+        int count = 0;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            if (p.getAndAdvance() != '<')
+                continue;
+
+            const auto next = *p;
+
+            if (next != '/' && next != '!' && next != '?')
+                ++count;
+        }
+
+        return count;
+    }
+
+    bool hasProcessingInstructionAfterTheStart (const String& text)
+    {
+        const auto first = text.indexOf ("<?");
+
+        if (first < 0)
+            return false;
+
+        return text.substring (0, first).containsNonWhitespaceChars() || text.indexOf (first + 2, "<?") >= 0;
+    }
+
+    bool endsInsideHexReference (const String& text)
+    {
+        const auto start = text.lastIndexOf ("&#");
+
+        if (start < 0)
+            return false;
+
+        const auto tail = text.substring (start + 2);
+
+        return (tail.startsWithChar ('x') || tail.startsWithChar ('X'))
+            && tail.substring (1).containsOnly ("0123456789abcdefABCDEF");
+    }
+
+    bool isDecimalDigit (juce_wchar c) noexcept
+    {
+        return c >= '0' && c <= '9';
+    }
+}
+
+String StateTextZentrov::readBlockText (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= headerSize)
+        return {};
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (ByteOrder::littleEndianInt (bytes) != magic)
+        return {};
+
+    const auto declaredLength = (int) ByteOrder::littleEndianInt (bytes + 4);
+
+    if (declaredLength <= 0)
+        return {};
+
+    const auto length = jmin (sizeInBytes - headerSize, declaredLength);
+
+    // Decoded character by character and encoded again: String::fromUTF8 would keep
+    // malformed sequences as they are, and a lead byte at the end of the text lets the
+    // parser step over the terminator. The decoder itself reads on into a character the
+    // block cuts off, so it reads from a zero-padded copy.
+    HeapBlock<char> copy ((size_t) length + 4, true);
+    std::memcpy (copy.get(), bytes + headerSize, (size_t) length);
+    return String (CharPointer_UTF8 (copy.get()), (size_t) length);
+}
+
+std::unique_ptr<XmlElement> StateTextZentrov::parse (const String& text)
+{
+    if (text.contains ("<!DOCTYPE")
+        || hasProcessingInstructionAfterTheStart (text)
+        || text.contains ("&<")
+        || endsInsideHexReference (text)
+        || countStartTags (text) > maxStartTags)
+        return {};
+
+    return parseXML (text);
+}
+
+double StateTextZentrov::readNumber (const String& text)
+{
+    // The framework's reader sums a long exponent in an int that overflows and looks
+    // past the end of a short text; this one hands only a clean number to strtod.
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    std::string number;
+
+    if (*p == '-' || *p == '+')
+    {
+        if (*p == '-')
+            number += '-';
+
+        ++p;
+    }
+
+    const String rest (p);
+
+    if (rest.startsWithIgnoreCase ("nan"))
+        return std::numeric_limits<double>::quiet_NaN();
+
+    if (rest.startsWithIgnoreCase ("inf"))
+        return number.empty() ? std::numeric_limits<double>::infinity()
+                              : -std::numeric_limits<double>::infinity();
+
+    auto hasDigits = false;
+    auto hasPoint = false;
+
+    for (;; ++p)
+    {
+        if (isDecimalDigit (*p))
+            hasDigits = true;
+        else if (*p == '.' && ! hasPoint)
+            hasPoint = true;
+        else
+            break;
+
+        number += (char) *p;
+    }
+
+    if (! hasDigits)
+        return 0.0;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        std::string exponent ("e");
+
+        if (*++p == '-' || *p == '+')
+            exponent += (char) *p++;
+
+        for (; isDecimalDigit (*p); ++p)
+            exponent += (char) *p;
+
+        if (isDecimalDigit ((juce_wchar) exponent.back()))
+            number += exponent;
+    }
+
+    static const auto cLocale = newlocale (LC_ALL_MASK, "C", nullptr);
+    return strtod_l (number.c_str(), nullptr, cLocale);
+}
+
+} // namespace juce
