@@ -117,7 +117,7 @@ void AudioProcessorZentrov::getStateInformation (MemoryBlock& destData)
 
     setSetting ("plugin", zentrov::identity::pluginName);
     setSetting ("pluginversion", String (zentrov::identity::minorVersion));
-    setSetting ("date_modified", zentrov::platform::currentUtcTime());
+    setSetting ("date_modified", String (zentrov::platform::currentUtcTime()));
     setSetting ("daw", pathTail (zentrov::platform::hostExecutablePath()));
     setSetting ("samplerate", formatSampleRate (getSampleRate()));
     setSetting ("username", zentrov::platform::currentUserName());

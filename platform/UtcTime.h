@@ -1,15 +1,15 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
-#include <ctime>
+#include <cstdint>
+#include <string>
 
 namespace zentrov::platform
 {
-    /** A moment as UTC calendar time in the form 2025-03-15T09:41:07Z.
-        A moment the C library cannot turn into calendar time gives the empty text. */
-    juce::String formatUtcTime (std::time_t moment);
+    /** Seconds since 1970-01-01 00:00:00 UTC as UTC calendar time in the form
+        2025-03-15T09:41:07Z. A moment the C library cannot turn into calendar time
+        (a year beyond what its calendar record holds) gives the empty text. */
+    std::string formatUtcTime (int64_t secondsSinceEpoch);
 
     /** The current time, formatted by formatUtcTime. */
-    juce::String currentUtcTime();
+    std::string currentUtcTime();
 }

@@ -466,6 +466,8 @@ TEST (PlatformStandIns, UtcTimeText)
     EXPECT_EQ (zentrov::platform::formatUtcTime (951782400), "2000-02-29T00:00:00Z");
     EXPECT_EQ (zentrov::platform::formatUtcTime (1742031667), "2025-03-15T09:41:07Z");
 
+    EXPECT_EQ (zentrov::platform::formatUtcTime (4102444800), "2100-01-01T00:00:00Z");
+
     // Beyond what calendar time can hold: no text rather than a wrong one.
-    EXPECT_EQ (zentrov::platform::formatUtcTime (std::numeric_limits<std::time_t>::max()), "");
+    EXPECT_EQ (zentrov::platform::formatUtcTime (std::numeric_limits<int64_t>::max()), "");
 }
