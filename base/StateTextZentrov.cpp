@@ -164,7 +164,12 @@ double StateTextZentrov::readNumber (const String& text)
             number += exponent;
     }
 
+    // Always read with a period as decimal point, whatever locale the host has set.
     static const auto cLocale = newlocale (LC_ALL_MASK, "C", nullptr);
+
+    if (cLocale == (locale_t) nullptr)
+        return std::strtod (number.c_str(), nullptr);
+
     return strtod_l (number.c_str(), nullptr, cLocale);
 }
 
