@@ -32,18 +32,18 @@ namespace
 AudioParameterFloatAttributes AudioParameterFloatZentrov::makeAttributes()
 {
     return AudioParameterFloatAttributes().withStringFromValueFunction (
-        [this] (float value, int) { return String (CharPointer_UTF8 (valueToText (value).c_str())); });
+        [this] (float normalised, int) { return String (CharPointer_UTF8 (valueToText (normalised).c_str())); });
 }
 
-AudioParameterFloatZentrov::AudioParameterFloatZentrov (String id, String name, float minimum, float maximum,
-                                                        float defaultNormalised, int type, std::string label)
-    : AudioParameterFloat (ParameterID { id, 0 }, name, hostRange, defaultNormalised, makeAttributes()),
+AudioParameterFloatZentrov::AudioParameterFloatZentrov (String id, String parameterName, float minimum, float maximum,
+                                                        float defaultNormalised, int type, std::string labelText)
+    : AudioParameterFloat (ParameterID { id, 0 }, parameterName, hostRange, defaultNormalised, makeAttributes()),
       unitType (type),
       minimumValue (minimum),
       maximumValue (maximum)
 {
-    if (! label.empty())
-        setUnitLabel (std::move (label));
+    if (! labelText.empty())
+        setUnitLabel (std::move (labelText));
     else
         unitLabel = defaultLabelFor (unitType);
 
@@ -51,10 +51,10 @@ AudioParameterFloatZentrov::AudioParameterFloatZentrov (String id, String name, 
     defaultValue = defaultNormalised;
 }
 
-AudioParameterFloatZentrov::AudioParameterFloatZentrov (String id, String name, float minimum, float maximum,
-                                                        int defaultIndex, std::vector<std::string> choices,
-                                                        int steps)
-    : AudioParameterFloat (ParameterID { id, 0 }, name, hostRange, choiceDefault (defaultIndex, steps),
+AudioParameterFloatZentrov::AudioParameterFloatZentrov (String id, String parameterName, float minimum,
+                                                        float maximum, int defaultIndex,
+                                                        std::vector<std::string> choices, int steps)
+    : AudioParameterFloat (ParameterID { id, 0 }, parameterName, hostRange, choiceDefault (defaultIndex, steps),
                            makeAttributes()),
       unitType (UnitType::choice),
       numSteps (steps),
@@ -127,9 +127,9 @@ std::vector<std::string> AudioParameterFloatZentrov::getChoiceNames() const
     return choiceNames;
 }
 
-void AudioParameterFloatZentrov::setUnitLabel (std::string label)
+void AudioParameterFloatZentrov::setUnitLabel (std::string labelText)
 {
-    unitLabel = String (CharPointer_UTF8 (label.c_str()));
+    unitLabel = String (CharPointer_UTF8 (labelText.c_str()));
 }
 
 } // namespace juce

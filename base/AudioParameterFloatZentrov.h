@@ -20,11 +20,11 @@ class AudioParameterFloatZentrov : public AudioParameterFloat
 {
 public:
     /** Float form. The default is a normalised value; an empty label takes the unit type's. */
-    AudioParameterFloatZentrov (String id, String name, float minimum, float maximum,
-                                float defaultNormalised, int unitType, std::string label);
+    AudioParameterFloatZentrov (String id, String parameterName, float minimum, float maximum,
+                                float defaultNormalised, int type, std::string labelText);
 
     /** Choice form: unit type 10, default index spread over numSteps positions. */
-    AudioParameterFloatZentrov (String id, String name, float minimum, float maximum,
+    AudioParameterFloatZentrov (String id, String parameterName, float minimum, float maximum,
                                 int defaultIndex, std::vector<std::string> choices, int numSteps);
 
     ~AudioParameterFloatZentrov() override;
@@ -40,7 +40,7 @@ public:
     std::vector<std::string> getChoiceNames() const;
     int getStepCount() const noexcept { return numSteps; }
     float getDefaultNormalised() const noexcept { return defaultValue; }
-    void setUnitLabel (std::string label);
+    void setUnitLabel (std::string labelText);
 
     /** The display text of a normalised value; see ParameterValueText.cpp. */
     std::string valueToText (float normalised,

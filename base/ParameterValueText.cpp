@@ -96,7 +96,7 @@ std::string AudioParameterFloatZentrov::durationToText (double seconds)
 
 std::string AudioParameterFloatZentrov::valueToText (float x, zentrov::Deliverable deliverable) const
 {
-    const auto* label = unitLabel.toRawUTF8();
+    const auto* unit = unitLabel.toRawUTF8();
     const auto minimum = minimumValue;
     const auto maximum = maximumValue;
     const auto isUnitRange = minimum == 0.0f && maximum == 1.0f;
@@ -107,14 +107,14 @@ std::string AudioParameterFloatZentrov::valueToText (float x, zentrov::Deliverab
     {
         case UnitType::wholeNumber:
             if (isUnitRange)
-                return format ("%.01f %s", (double) jlimit (0.0f, 1.0f, x), label);
+                return format ("%.01f %s", (double) jlimit (0.0f, 1.0f, x), unit);
 
-            return format (minimum < 0.0f ? "%+.0f %s" : "%.0f %s", linearValue(), label);
+            return format (minimum < 0.0f ? "%+.0f %s" : "%.0f %s", linearValue(), unit);
 
         case UnitType::percent:
         {
             const auto product = doubleProducts ? 100.0 * (double) x : (double) (100.0f * x);
-            return format ("%d %s", roundToInt32 (product), label);
+            return format ("%d %s", roundToInt32 (product), unit);
         }
 
         case UnitType::cubicSigned:
@@ -124,7 +124,7 @@ std::string AudioParameterFloatZentrov::valueToText (float x, zentrov::Deliverab
 
             const auto span = (double) (maximum - minimum);
             const auto cube = (double) x * (double) x * (double) x;
-            return format ("%+.1f %s", (double) minimum + span * cube, label);
+            return format ("%+.1f %s", (double) minimum + span * cube, unit);
         }
 
         case UnitType::decibelsTen:
@@ -135,44 +135,44 @@ std::string AudioParameterFloatZentrov::valueToText (float x, zentrov::Deliverab
 
             const auto factor = unitType == UnitType::decibelsTen ? 3.162278 : 8.0;
             const auto cube = (double) x * (double) x * (double) x;
-            return format ("%+.1f %s", 20.0 * std::log10 (factor * cube), label);
+            return format ("%+.1f %s", 20.0 * std::log10 (factor * cube), unit);
         }
 
         case UnitType::frequency:
         {
             const auto f = (double) convertFrom0to1 (x);
 
-            if (f == 0.0)      return format ("0 %s", label);
+            if (f == 0.0)      return format ("0 %s", unit);
             if (std::isnan (f)) return "---";
             if (f < 0.3)       return durationToText (1.0 / f);
-            if (f < 3.0)       return format ("%.2f %s", f, label);
-            if (f < 30.0)      return format ("%.1f %s", f, label);
-            if (f <= 1000.0)   return format ("%.0f %s", f, label);
-            if (f <= 19000.0)  return format ("%.1f k%s", f * 0.001, label);
-            return format ("%.0f k%s", f * 0.001, label);
+            if (f < 3.0)       return format ("%.2f %s", f, unit);
+            if (f < 30.0)      return format ("%.1f %s", f, unit);
+            if (f <= 1000.0)   return format ("%.0f %s", f, unit);
+            if (f <= 19000.0)  return format ("%.1f k%s", f * 0.001, unit);
+            return format ("%.0f k%s", f * 0.001, unit);
         }
 
         case UnitType::logarithmic:
         {
             const auto f = (double) convertFrom0to1 (x);
 
-            if (f == 0.0)      return format ("0 %s", label);
+            if (f == 0.0)      return format ("0 %s", unit);
             if (std::isnan (f)) return "---";
-            if (f < 3.0)       return format ("%.2f %s", f, label);
-            if (f < 30.0)      return format ("%.1f %s", f, label);
-            return format ("%.0f %s", f, label);
+            if (f < 3.0)       return format ("%.2f %s", f, unit);
+            if (f < 30.0)      return format ("%.1f %s", f, unit);
+            return format ("%.0f %s", f, unit);
         }
 
         case UnitType::fifteenSigned:
         {
             const auto product = doubleProducts ? 15.0 * (double) x : (double) (15.0f * x);
-            return format ("%+.01f %s", product, label);
+            return format ("%+.01f %s", product, unit);
         }
 
         case UnitType::octaves:
         {
             const auto squared = x * x;
-            return format ("%.01f %s", 4.9 * (double) squared + 0.1, label);
+            return format ("%.01f %s", 4.9 * (double) squared + 0.1, unit);
         }
 
         case UnitType::choice:
@@ -190,18 +190,18 @@ std::string AudioParameterFloatZentrov::valueToText (float x, zentrov::Deliverab
 
         case UnitType::gain:
         {
-            const auto value = (maximum - minimum) * x + minimum;
+            const auto realValue = (maximum - minimum) * x + minimum;
 
             if (maximum - minimum >= 11.0f)
             {
-                const auto rounded = roundToInt32 ((double) value);
-                return rounded == 0 ? format ("  0 %s", label) : format ("%+d %s", rounded, label);
+                const auto rounded = roundToInt32 ((double) realValue);
+                return rounded == 0 ? format ("  0 %s", unit) : format ("%+d %s", rounded, unit);
             }
 
-            if (std::abs (value) >= 0.1f)
-                return format ("%+.1f %s", (double) value, label);
+            if (std::abs (realValue) >= 0.1f)
+                return format ("%+.1f %s", (double) realValue, unit);
 
-            return format ("  0.0 %s", label);
+            return format ("  0.0 %s", unit);
         }
 
         case UnitType::ratio:
@@ -210,7 +210,7 @@ std::string AudioParameterFloatZentrov::valueToText (float x, zentrov::Deliverab
             const auto b = maximum == 0.0f ? 0.0 : 1.0 / (double) maximum;
             const auto h = a + (double) std::sqrt (x) * (b - a);
             const auto v = h == 0.0 ? 0.0 : 1.0 / h;
-            return format (v < 10.0 ? "%.1f%s" : "%.0f%s", v, label);
+            return format (v < 10.0 ? "%.1f%s" : "%.0f%s", v, unit);
         }
 
         case UnitType::duration:
@@ -220,14 +220,14 @@ std::string AudioParameterFloatZentrov::valueToText (float x, zentrov::Deliverab
             if (f > 0.0)
                 return durationToText (f);
 
-            return format ("0 %s", label);
+            return format ("0 %s", unit);
         }
 
         default:
             if (isUnitRange)
-                return format ("%.01f %s", (double) jlimit (0.0f, 1.0f, x), label);
+                return format ("%.01f %s", (double) jlimit (0.0f, 1.0f, x), unit);
 
-            return format (linearPattern (minimum, maximum), linearValue(), label);
+            return format (linearPattern (minimum, maximum), linearValue(), unit);
     }
 }
 

@@ -52,6 +52,11 @@ namespace
     }
 }
 
+// clang declares the sized forms only with -fsized-deallocation; replacing them is still right.
+#if defined (__clang__)
+ #pragma clang diagnostic ignored "-Wmissing-prototypes"
+#endif
+
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
 void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }

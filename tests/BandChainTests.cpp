@@ -138,14 +138,16 @@ TEST (BandChain, LevelIsTheGainAtTheBandCentreAndPlusTwelveLeavesTheLevelFilterO
             EXPECT_EQ (p.levelFilters[b]->active, levelDb != 12.0);
 
             if (levelDb == 12.0)
+            {
                 EXPECT_EQ (p.levelFilters[b]->y1Left, 0.0) << "an inactive level filter never ran";
+            }
         }
     }
 }
 
 TEST (BandChain, SoloOutputsTheScaledSumOfTheSoloedContributionsOnly)
 {
-    for (const auto soloed : { std::vector<size_t> { 2 }, std::vector<size_t> { 0, 2 } })
+    for (const auto& soloed : { std::vector<size_t> { 2 }, std::vector<size_t> { 0, 2 } })
     {
         Processor p;
 

@@ -107,7 +107,9 @@ TEST (PeakFilterRecord, GainWithinTheDeadZonePassesTheInputBitForBit)
         EXPECT_EQ (identical, passes) << gainDb;
 
         if (passes)
+        {
             EXPECT_EQ (filter.x1Left, 0.0) << "an inactive filter keeps its history";
+        }
     }
 }
 
@@ -154,7 +156,7 @@ TEST (PeakFilterRecord, CentreAndSinhArgumentSaturate)
 
 TEST (CutFilterRecords, MeasuredResponsesMatchTheirTransferFunctions)
 {
-    for (const auto [rate, cutoff] : { std::pair { 48000.0, 5.0f }, { 48000.0, 500.0f }, { 44100.0, 100.0f } })
+    for (const auto& [rate, cutoff] : { std::pair { 48000.0, 5.0f }, { 48000.0, 500.0f }, { 44100.0, 100.0f } })
     {
         LowCutFilter lowCut;
         lowCut.setCutoff (rate, cutoff);
@@ -167,7 +169,7 @@ TEST (CutFilterRecords, MeasuredResponsesMatchTheirTransferFunctions)
         }
     }
 
-    for (const auto [rate, cutoff] : { std::pair { 48000.0, 1000.0f }, { 48000.0, 3000.0f }, { 96000.0, 30000.0f } })
+    for (const auto& [rate, cutoff] : { std::pair { 48000.0, 1000.0f }, { 48000.0, 3000.0f }, { 96000.0, 30000.0f } })
     {
         HighCutFilter highCut;
         highCut.setCutoff (rate, cutoff);

@@ -288,7 +288,9 @@ TEST_F (SavedState, LoaderReadsNumbersClampsThemAndKeepsMissingOnes)
         for (auto* other : processor.getParameters())
         {
             if (other != &parameter ("lowcut"))
+            {
                 EXPECT_EQ (other->getValue(), 0.3f) << c.attributes;
+            }
         }
     }
 }
