@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <aeffectx.h>
+#include "Vst2Module.h"
 
 #include <dlfcn.h>
 
@@ -14,33 +14,7 @@
 
 namespace
 {
-    // Opcodes of the VST 2.4 interface, numbered as hosts send them.
-    namespace opcode
-    {
-        constexpr int hostVersion = 1; // host callback: audioMasterVersion
-
-        constexpr int open = 0;
-        constexpr int close = 1;
-        constexpr int getParamDisplay = 7;
-        constexpr int setSampleRate = 10;
-        constexpr int setBlockSize = 11;
-        constexpr int identify = 22;
-        constexpr int getPlugCategory = 35;
-        constexpr int getEffectName = 45;
-        constexpr int getVendorString = 47;
-        constexpr int getProductString = 48;
-        constexpr int getVendorVersion = 49;
-        constexpr int canDo = 51;
-        constexpr int getTailSize = 52;
-        constexpr int getVstVersion = 58;
-    }
-
-    using EntryProc = AEffect* (*) (audioMasterCallback);
-
-    VstIntPtr hostAnsweringVersion (AEffect*, int op, int, VstIntPtr, void*, float)
-    {
-        return op == opcode::hostVersion ? 2400 : 0;
-    }
+    using namespace vst2test;
 
     VstIntPtr hostAnsweringNothing (AEffect*, int, int, VstIntPtr, void*, float)
     {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <aeffectx.h>
+#include "Vst2Module.h"
 
 #include <dlfcn.h>
 
@@ -14,25 +14,7 @@
 
 namespace
 {
-    namespace opcode
-    {
-        constexpr int hostVersion = 1; // host callback: audioMasterVersion
-
-        constexpr int open = 0;
-        constexpr int close = 1;
-        constexpr int setSampleRate = 10;
-        constexpr int setBlockSize = 11;
-        constexpr int mainsChanged = 12;
-        constexpr int getChunk = 23;
-        constexpr int setChunk = 24;
-    }
-
-    using EntryProc = AEffect* (*) (audioMasterCallback);
-
-    VstIntPtr hostAnsweringVersion (AEffect*, int op, int, VstIntPtr, void*, float)
-    {
-        return op == opcode::hostVersion ? 2400 : 0;
-    }
+    using namespace vst2test;
 
     std::string attribute (const std::string& text, const std::string& name)
     {
