@@ -15,28 +15,32 @@ cmake -S . -B build/test32 -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTROV_32BIT_D
 cmake --build build/test32 -j "$jobs"
 ctest --test-dir build/test32 --output-on-failure -j "$jobs"
 
-# Sanitizer runs of the unit tests, each in its own tree. ASan+UBSan is built with clang,
-# which also instruments the tree for libFuzzer: the state loader is fuzzed for a minute,
-# starting from the seeds in tests/fuzz/corpus. Then TSan (the state-while-audio test).
-CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DZENTROV_SANITIZE=address -DZENTROV_FUZZ=ON
-cmake --build build/asan -j "$jobs" --target unit_tests hosted_tests state_fuzzer
+# Sanitizer runs, each in its own tree. ASan+UBSan (gcc): the unit tests, then the built
+# plug-ins in the test host, editors opened and closed included; no quarantine, so that
+# the hosted memory-growth check means what it says.
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTROV_SANITIZE=address
+cmake --build build/asan -j "$jobs" --target unit_tests hosted_tests
 ctest --test-dir build/asan -L unit --output-on-failure -j "$jobs"
-# The built plug-ins under ASan in the test host, editors opened and closed included.
-# No quarantine, so that the hosted memory-growth check means what it says.
 ASAN_OPTIONS=quarantine_size_mb=0 LSAN_OPTIONS=suppressions="$PWD/tests/host/lsan.supp" \
     ctest --test-dir build/asan -L hosted --output-on-failure -j "$jobs"
 
-mkdir -p build/asan/state-corpus
-if ! build/asan/tests/fuzz/state_fuzzer -dict=tests/fuzz/state.dict -max_len=4096 -timeout=10 -seed=1 \
-        -max_total_time=60 -print_final_stats=1 -artifact_prefix=build/asan/ \
-        build/asan/state-corpus tests/fuzz/corpus > build/asan/state-fuzzer.log 2>&1; then
-    tail -n 80 build/asan/state-fuzzer.log
-    echo "state fuzzer failed; the input is in build/asan (crash-*, timeout-*, oom-*)"
+# The state loader fuzzed for a minute with libFuzzer (clang, with ASan+UBSan), starting
+# from the seeds in tests/fuzz/corpus.
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DZENTROV_SANITIZE=address -DZENTROV_FUZZ=ON
+cmake --build build/fuzz -j "$jobs" --target state_fuzzer
+
+mkdir -p build/fuzz/state-corpus
+if ! build/fuzz/tests/fuzz/state_fuzzer -dict=tests/fuzz/state.dict -max_len=4096 -timeout=10 -seed=1 \
+        -max_total_time=60 -print_final_stats=1 -artifact_prefix=build/fuzz/ \
+        build/fuzz/state-corpus tests/fuzz/corpus > build/fuzz/state-fuzzer.log 2>&1; then
+    tail -n 80 build/fuzz/state-fuzzer.log
+    echo "state fuzzer failed; the input is in build/fuzz (crash-*, timeout-*, oom-*)"
     exit 1
 fi
-grep "stat::number_of_executed_units" build/asan/state-fuzzer.log
+grep "stat::number_of_executed_units" build/fuzz/state-fuzzer.log
 
+# TSan: the unit tests, among them states loaded while audio runs.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTROV_SANITIZE=thread
 cmake --build build/tsan -j "$jobs" --target unit_tests
 ctest --test-dir build/tsan -L unit --output-on-failure -j "$jobs"
