@@ -5,6 +5,9 @@
 #include "eq/VorantisEqAudioProcessor.h"
 #include "platform/PlainFont.h"
 
+static_assert (VorantisEqAudioProcessorEditor::numBands == VorantisEqAudioProcessor::numBands,
+               "the editor shows every band of the processor");
+
 namespace
 {
     const juce::Colour versionTextColour { 0xff207878 };
