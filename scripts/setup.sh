@@ -6,12 +6,12 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 native_packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git patch
   juce-modules-source fst-dev
   libgtest-dev googletest libbenchmark-dev
   libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
   libxcursor-dev libxrender-dev libasound2-dev libpng-dev libjpeg-dev zlib1g-dev
-  xvfb xauth imagemagick libjpeg-turbo-progs fonts-dejavu-core
+  xvfb xauth imagemagick libjpeg-turbo-progs fonts-dejavu-core fonts-dejavu-extra
   clang libclang-rt-14-dev
 )
 
