@@ -21,6 +21,7 @@ namespace vst2test
         constexpr int getChunk = 23;
         constexpr int setChunk = 24;
         constexpr int getPlugCategory = 35;
+        constexpr int setBypass = 44;
         constexpr int getEffectName = 45;
         constexpr int getVendorString = 47;
         constexpr int getProductString = 48;

@@ -8,9 +8,11 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -181,6 +183,46 @@ TEST_P (Vst2Module, ValueTextsUseTheDeliverablesPrecision)
     char text[64] = {};
     effect->dispatcher (effect, opcode::getParamDisplay, bassDrive, 0, text, 0.0f);
     EXPECT_STREQ (text, ZENTROV_32BIT_DELIVERABLE ? "0 %" : "1 %");
+}
+
+TEST_P (Vst2Module, HostBypassPassesTheDryInputUntilItIsLifted)
+{
+    constexpr int blockSize = 256;
+    startEffect();
+    effect->dispatcher (effect, opcode::setSampleRate, 0, 0, nullptr, 48000.0f);
+    effect->dispatcher (effect, opcode::setBlockSize, 0, blockSize, nullptr, 0.0f);
+    effect->dispatcher (effect, opcode::mainsChanged, 0, 1, nullptr, 0.0f);
+
+    std::vector<float> input[2], output[2];
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        input[channel].resize (blockSize);
+        output[channel].resize (blockSize);
+
+        for (int i = 0; i < blockSize; ++i)
+            input[channel][(size_t) i] = 0.25f * std::sin (0.07f * (float) i + (float) channel);
+    }
+
+    // Whether the next block leaves the module exactly as it went in.
+    const auto nextBlockIsDry = [&]
+    {
+        float* in[] = { input[0].data(), input[1].data() };
+        float* out[] = { output[0].data(), output[1].data() };
+        effect->processReplacing (effect, in, out, blockSize);
+        return output[0] == input[0] && output[1] == input[1];
+    };
+
+    const auto setBypass = [this] (VstIntPtr on)
+    {
+        return effect->dispatcher (effect, opcode::setBypass, 0, on, nullptr, 0.0f);
+    };
+
+    EXPECT_FALSE (nextBlockIsDry()) << "the equaliser should colour the signal";
+    setBypass (1);
+    EXPECT_TRUE (nextBlockIsDry()) << "a host's bypass request was ignored";
+    setBypass (0);
+    EXPECT_FALSE (nextBlockIsDry()) << "the bypass was not lifted";
 }
 
 TEST (Vst2ModuleFile, IsNamedForItsDeliverable)
