@@ -1,6 +1,7 @@
 #include "editor/VorantisEqAudioProcessorEditor.h"
 
 #include "BinaryData.h"
+#include "editor/JpegImageDecoder.h"
 #include "eq/PluginIdentity.h"
 #include "eq/VorantisEqAudioProcessor.h"
 #include "platform/PlainFont.h"
@@ -73,10 +74,10 @@ void VorantisEqAudioProcessorEditor::loadFilmstrip()
     if (! bitmapLookAndFeel.filmstrip.isNull())
         return;
 
-    // Decoded once per process: the cache keys the picture by the address of its bytes.
+    // Decoded once while juce::ImageCache keeps it, under the address of its bytes.
     bitmapLookAndFeel.numFrames = filmstripFrames;
-    bitmapLookAndFeel.filmstrip = juce::ImageCache::getFromMemory (BinaryData::guiFilmstripJpeg,
-                                                                  BinaryData::guiFilmstripJpegSize);
+    bitmapLookAndFeel.filmstrip = JpegImageDecoder::getFromCacheOrDecode (BinaryData::guiFilmstripJpeg,
+                                                                          (size_t) BinaryData::guiFilmstripJpegSize);
 }
 
 void VorantisEqAudioProcessorEditor::addVersionLabel()

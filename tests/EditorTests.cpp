@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BinaryData.h"
 #include "EditorTestSupport.h"
 #include "editor/VorantisEqAudioProcessorEditor.h"
 #include "eq/VorantisEqAudioProcessor.h"
@@ -137,6 +138,10 @@ TEST_F (EditorWindow, HasTheFixedSizeAndVersionText)
     EXPECT_FLOAT_EQ (editor->versionLabel.getFont().getHeight(), 10.3f);
     EXPECT_EQ (&editor->getLookAndFeel(), &editor->bitmapLookAndFeel);
     EXPECT_EQ (editor->bitmapLookAndFeel.numFrames, 101);
+    // The picture is the one juce::ImageCache keeps under the address of the embedded bytes.
+    EXPECT_TRUE (editor->bitmapLookAndFeel.filmstrip.isValid());
+    EXPECT_EQ (editor->bitmapLookAndFeel.filmstrip,
+               juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) BinaryData::guiFilmstripJpeg));
     EXPECT_TRUE (editor->isTimerRunning());
     EXPECT_EQ (editor->getTimerInterval(), 16);
 }
