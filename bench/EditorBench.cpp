@@ -1,7 +1,7 @@
-// Cost of one paint of the whole editor window as a window peer does it on every timer
-// tick (ARGB: the X11 peer's shared-memory image; RGB: an opaque Windows window), back to
-// back or with the timer's 16 ms between paints, when caches have gone cold; and of the
-// first decode of the filmstrip picture, by the editor's decoder and by the framework's.
+// Cost of one paint of the whole editor window as the platform's window peer does it on
+// every timer tick, into an image of the window's pixel format: back to back, and with the
+// timer's 16 ms between paints, by when the caches have gone cold. And the cost of the first
+// decode of the filmstrip picture, by the editor's decoder and by the framework's loader.
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,15 +10,16 @@
 #include "editor/JpegImageDecoder.h"
 #include "editor/VorantisEqAudioProcessorEditor.h"
 #include "eq/VorantisEqAudioProcessor.h"
+#include "platform/WindowPixelFormat.h"
 
 namespace
 {
-    void paintWholeEditor (benchmark::State& state, juce::Image::PixelFormat windowFormat)
+    void BM_PaintWholeEditor (benchmark::State& state)
     {
         juce::ScopedJuceInitialiser_GUI gui;
         VorantisEqAudioProcessor processor;
         VorantisEqAudioProcessorEditor editor (processor);
-        juce::Image window (windowFormat, 1280, 544, true);
+        juce::Image window (zentrov::windowPixelFormat(), 1280, 544, true);
         const auto pauseMs = (int) state.range (0);
 
         for (auto _ : state)
@@ -43,9 +44,6 @@ namespace
         }
     }
 
-    void BM_PaintIntoArgbWindow (benchmark::State& state) { paintWholeEditor (state, juce::Image::ARGB); }
-    void BM_PaintIntoRgbWindow (benchmark::State& state)  { paintWholeEditor (state, juce::Image::RGB); }
-
     void BM_DecodeFilmstrip (benchmark::State& state)
     {
         for (auto _ : state)
@@ -61,8 +59,7 @@ namespace
     }
 }
 
-BENCHMARK (BM_PaintIntoArgbWindow)->Arg (0)->Arg (16)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_PaintIntoRgbWindow)->Arg (0)->Arg (16)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PaintWholeEditor)->Arg (0)->Arg (16)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_DecodeFilmstrip)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_DecodeFilmstripWithTheFrameworksLoader)->Unit (benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -53,6 +53,8 @@ VorantisEqAudioProcessorEditor::VorantisEqAudioProcessorEditor (VorantisEqAudioP
         addBand (band);
 
     setLookAndFeel (&bitmapLookAndFeel);
+    // The background covers every pixel: nothing behind the editor needs painting.
+    setOpaque (true);
     setSize (editorWidth, editorHeight);
     startTimer (refreshIntervalMs);
     updateControlsFromParameters();
@@ -177,14 +179,12 @@ void VorantisEqAudioProcessorEditor::timerCallback()
 
 void VorantisEqAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    const auto& filmstrip = bitmapLookAndFeel.filmstrip;
-
-    if (! filmstrip.isNull())
-    {
-        // Frame 0 of the picture is the background; the controls draw their own cut-outs.
-        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.drawImage (filmstrip, 0, 0, getWidth(), getHeight(), 0, 0, getWidth(), getHeight());
-    }
+    // Frame 0 of the picture is the background; the controls draw their own cut-outs.
+    // The window is opaque, so without a picture it is painted black.
+    if (bitmapLookAndFeel.filmstrip.isNull())
+        g.fillAll (juce::Colours::black);
+    else
+        bitmapLookAndFeel.drawFrameArea (g, getLocalBounds(), {}, 0.0);
 
     // Reading the levels asks the audio thread to start the next measurement.
     const auto levels = audioProcessor.getMeterLevels();

@@ -146,6 +146,39 @@ TEST_F (EditorWindow, HasTheFixedSizeAndVersionText)
     EXPECT_EQ (editor->getTimerInterval(), 16);
 }
 
+// The window declares itself opaque, so the framework paints nothing behind it and, on
+// X11, does not clear what it repaints: every pixel must come from the editor, with or
+// without its picture.
+TEST_F (EditorWindow, OpaqueWindowPaintsEveryPixel)
+{
+    const juce::Colour leftOver { 0xff13579b };
+
+    for (const auto withPicture : { true, false })
+    {
+        SCOPED_TRACE (withPicture ? "with its picture" : "without a picture");
+
+        if (! withPicture)
+            editor->bitmapLookAndFeel.filmstrip = {};
+
+        juce::Image canvas (juce::Image::ARGB, Editor::editorWidth, Editor::editorHeight, false);
+        canvas.clear (canvas.getBounds(), leftOver);
+        {
+            juce::Graphics g (canvas);
+            editor->paintEntireComponent (g, true);
+        }
+
+        int leftOverPixels = 0;
+
+        for (int y = 0; y < canvas.getHeight(); ++y)
+            for (int x = 0; x < canvas.getWidth(); ++x)
+                if (canvas.getPixelAt (x, y) == leftOver || canvas.getPixelAt (x, y).getAlpha() != 0xff)
+                    ++leftOverPixels;
+
+        EXPECT_TRUE (editor->isOpaque());
+        EXPECT_EQ (leftOverPixels, 0);
+    }
+}
+
 TEST_F (EditorWindow, ControlsSitWhereThePictureHasThem)
 {
     const struct { juce::Component* control; juce::Rectangle<int> bounds; } layout[] = {

@@ -8,6 +8,7 @@
 #include "BinaryData.h"
 #include "editor/ZentrovLookAndFeelBitmap.h"
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -161,6 +162,26 @@ TEST_F (LookAndFeelWithCodedPicture, NoFrameCountMeansTheWholePictureIsOneFrame)
 
     EXPECT_EQ (frameShown (drawKnob (lookAndFeel, 0.0, 1.0, 0.0, 1.0), 3, 2), 0);
     EXPECT_EQ (frameShown (drawButton (lookAndFeel, true, false, false), 5, 1), 0);
+}
+
+// The look-and-feel draws from copies of the picture's rectangles that it keeps between
+// paints: they must follow the control's value, outlive their eviction and never outlive
+// the picture they were cut from.
+TEST_F (LookAndFeelWithCodedPicture, KeptCopiesFollowValuesAndPictures)
+{
+    // Values k/128 (exact in binary) visit more distinct frames than copies are kept, twice.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k <= 128; ++k)
+            ASSERT_EQ (frameShown (drawKnob (lookAndFeel, 0.0, 1.0, 0.0, k / 128.0), 3, 2), (int) std::ceil (100.0 * k / 128.0))
+                << "pass " << pass << ", value " << k << "/128";
+
+    // A new picture: nothing of the old one is drawn any more, not even what was just drawn.
+    ASSERT_EQ (frameShown (drawKnob (lookAndFeel, 0.0, 1.0, 0.0, 0.0), 3, 2), 0);
+    juce::Image replacement (juce::Image::RGB, codedWidth, codedFrameHeight * numFrames, false);
+    replacement.clear (replacement.getBounds(), juce::Colour (0xff00ff00));
+    lookAndFeel.filmstrip = replacement;
+
+    EXPECT_EQ (drawKnob (lookAndFeel, 0.0, 1.0, 0.0, 0.0).getPixelAt (0, 0), juce::Colour (0xff00ff00));
 }
 
 TEST (LookAndFeelWithoutPicture, DrawsNothingAndDoesNotFail)
