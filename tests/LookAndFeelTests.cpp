@@ -220,23 +220,32 @@ TEST (LookAndFeelColours, SliderTextIsLightGreyOverATransparentBox)
 }
 
 // The default sans-serif face is set on the framework's default look-and-feel for the
-// whole module; where the Windows face is missing, text must still be drawn in some face.
+// whole module, so a plain font made after a look-and-feel was built shows it.
+namespace
+{
+    juce::Font defaultFontAfterALookAndFeel()
+    {
+        {
+            ZentrovLookAndFeelBitmap lookAndFeel;
+        }
+
+        return juce::Font (13.7333f);
+    }
+}
+
+TEST (LookAndFeelDefaultFace, IsTheWindowsFaceWhereInstalled)
+{
+    if (! juce::Font::findAllTypefaceNames().contains ("Microsoft Sans Serif"))
+        GTEST_SKIP() << "\"Microsoft Sans Serif\" is not installed here";
+
+    EXPECT_EQ (defaultFontAfterALookAndFeel().getTypefacePtr()->getName(), "Microsoft Sans Serif");
+}
+
+// Where the Windows face is missing, text must still be drawn in some face.
 TEST (LookAndFeelDefaultFace, TextInTheDefaultFaceIsStillDrawn)
 {
-    {
-        ZentrovLookAndFeelBitmap lookAndFeel;
-    }
-
-    const juce::Font font (13.7333f);
-    const auto installed = juce::Font::findAllTypefaceNames().contains ("Microsoft Sans Serif");
-    const auto faceName = font.getTypefacePtr()->getName();
-
-    EXPECT_FALSE (faceName.isEmpty());
-
-    if (installed)
-    {
-        EXPECT_EQ (faceName, "Microsoft Sans Serif");
-    }
+    const auto font = defaultFontAfterALookAndFeel();
+    EXPECT_FALSE (font.getTypefacePtr()->getName().isEmpty());
 
     juce::Image canvas (juce::Image::RGB, 100, 30, true);
     {
