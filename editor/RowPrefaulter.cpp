@@ -2,14 +2,25 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <system_error>
 
 RowPrefaulter::RowPrefaulter (unsigned char* first, ptrdiff_t stride, int rows)
     : firstRow (first), lineStride (stride), numRows (rows)
 {
     if (lineStride > 0)
-        thread = std::thread ([this] { touchAllRows(); });
-    else
-        rowsTouched = numRows;
+    {
+        try
+        {
+            thread = std::thread ([this] { touchAllRows(); });
+            return;
+        }
+        catch (const std::system_error&)
+        {
+            // No thread to be had: the writer touches the pages itself, as it would anyway.
+        }
+    }
+
+    rowsTouched = numRows;
 }
 
 RowPrefaulter::~RowPrefaulter()

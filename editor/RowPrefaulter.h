@@ -17,7 +17,8 @@ class RowPrefaulter
 {
 public:
     /** Starts touching numRows rows of lineStride bytes from firstRow. A stride that is
-        not positive (rows stored bottom-up) hands over every row at once, untouched. */
+        not positive (rows stored bottom-up), or a thread that cannot be started, hands
+        over every row at once, untouched. */
     RowPrefaulter (unsigned char* firstRow, ptrdiff_t lineStride, int numRows);
 
     /** Waits for the thread to finish. */

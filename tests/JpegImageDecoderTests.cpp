@@ -6,8 +6,11 @@
 
 #include "BinaryData.h"
 #include "editor/JpegImageDecoder.h"
+#include "editor/RowPrefaulter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -120,4 +123,44 @@ TEST_F (JpegImageDecoderWithEmptyCache, DamagedDataGivesNoImageOrWhatTheFramewor
         EXPECT_EQ (cached.isValid(), decoded.isValid() || decodeWithTheFramework (data.getData(), data.getSize()).isValid());
         juce::ImageCache::releaseUnusedImages();
     }
+}
+
+// The decoder writes each row as soon as the prefaulter hands it over, while the
+// prefaulter's thread still writes to the rows below: no handed-over byte may change.
+TEST (RowPrefaulter, NeverWritesIntoRowsItHasHandedOver)
+{
+    struct Layout { ptrdiff_t lineStride; int rowBytes; int numRows; size_t offset; };
+
+    for (const auto& layout : { Layout { 3840, 3840, 3000, 0 },     // the picture's rows
+                                Layout { 4100, 4099, 500, 123 },    // padded rows off any page boundary
+                                Layout { 64, 64, 1, 7 } })          // one row inside one page
+    {
+        SCOPED_TRACE ("stride " + std::to_string (layout.lineStride));
+        std::vector<unsigned char> memory ((size_t) layout.lineStride * (size_t) layout.numRows + layout.offset, 0);
+        auto* firstRow = memory.data() + layout.offset;
+
+        {
+            const RowPrefaulter prefaulter (firstRow, layout.lineStride, layout.numRows);
+
+            for (int row = 0; row < layout.numRows;)
+            {
+                const auto ready = prefaulter.waitForRows (row + 1);
+                ASSERT_GT (ready, row);
+                ASSERT_LE (ready, layout.numRows);
+
+                for (; row < ready; ++row)
+                    std::fill_n (firstRow + layout.lineStride * row, layout.rowBytes, (unsigned char) 0xa5);
+            }
+        }
+
+        for (int row = 0; row < layout.numRows; ++row)
+            EXPECT_EQ (std::count (firstRow + layout.lineStride * row, firstRow + layout.lineStride * row + layout.rowBytes,
+                                   (unsigned char) 0xa5), layout.rowBytes) << "row " << row;
+    }
+
+    // Rows stored bottom-up are all handed over at once and never touched.
+    std::vector<unsigned char> rows (64, 0x5a);
+    const RowPrefaulter bottomUp (rows.data() + 48, -16, 4);
+    EXPECT_EQ (bottomUp.waitForRows (1), 4);
+    EXPECT_EQ (std::count (rows.begin(), rows.end(), (unsigned char) 0x5a), 64);
 }

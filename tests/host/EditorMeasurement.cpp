@@ -15,7 +15,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -84,17 +83,6 @@ namespace
         }
 
         return threads;
-    }
-
-    int countDistinctColours (const juce::Image& image)
-    {
-        std::set<juce::uint32> colours;
-
-        for (int y = 0; y < image.getHeight(); y += 4)
-            for (int x = 0; x < image.getWidth(); x += 4)
-                colours.insert (image.getPixelAt (x, y).getARGB());
-
-        return (int) colours.size();
     }
 
     void pumpMessages (int milliseconds)
