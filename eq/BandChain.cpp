@@ -2,41 +2,65 @@
 
 #include "eq/VorantisEqAudioProcessor.h"
 
+#include "eq/BandShaping.h"
+
 #include <cmath>
 
 namespace
 {
-    constexpr double halfPi = 1.5707963267949;      // the literal, not pi/2 to full precision
-    constexpr double transistorScale = 1.41421356;  // the literal, not sqrt 2 to full precision
+    // Each band's driven signal is its emphasis (wet minus dry) times driveScale, and what it
+    // adds to the chain is bandScale times the clean and shaped parts together.
+    constexpr double driveScale = 10.0;
+    constexpr double bandScale = 0.1;
+
+    // The internal gain drives the bands by +12 dB (x4) plus the parameter's dB; the same
+    // gain is taken off again after the chain, with a floor that keeps it finite.
+    constexpr double inputBoost = 4.0;
+    constexpr double decibelsToLog10 = 0.05;
+    constexpr double smallestInputGain = 0.0001;
+
+    // Every band boosts its emphasis by 12 dB and cuts its level filter by as much, so that
+    // the level parameter's -12..+12 dB is the band's gain and +12 leaves the level filter out.
+    constexpr float emphasisDb = 12.0f;
+
     constexpr double soloScale = (double) 0.3162f;  // 0.31619998812675476
     constexpr juce::uint32 meterFrameLimit = 10000000;
 
-    // The Tube curve at v = 0 (its value whenever the drive is 0).
-    const double tubeAtZero = 2.0 * std::atan (-1.0) + halfPi;
-
+    /** The compressors' settings for the Bass band; each higher band steps them once. */
     struct CompressorConstants
     {
         float fastThreshold = 0.1f, fastAttack = 0.75f, fastRelease = 0.65f;
         float slowThreshold = 0.05f, slowAttack = 0.85f, slowRelease = 0.6f;
 
+        static constexpr float thresholdStep = 0.5f;   // halved per band
+        static constexpr float factorStep = -0.06f;    // added to each factor per band
+
         void stepToNextBand()
         {
-            fastThreshold *= 0.5f;
-            slowThreshold *= 0.5f;
-            fastAttack += -0.06f;
-            fastRelease += -0.06f;
-            slowAttack += -0.06f;
-            slowRelease += -0.06f;
+            fastThreshold *= thresholdStep;
+            slowThreshold *= thresholdStep;
+            fastAttack += factorStep;
+            fastRelease += factorStep;
+            slowAttack += factorStep;
+            slowRelease += factorStep;
         }
     };
+
+    // Attack and release coefficients: base / exp (factor * factorRange * exponent), where
+    // the base is these many samples' worth of the processing rate's period.
+    constexpr float factorRange = 127.0f;
+    constexpr double attackExponent = 0.07;
+    constexpr double releaseExponent = 0.0761;
+    constexpr double attackBasePeriods = 288.0;
+    constexpr double releaseBasePeriods = 192.0;
 
     void configureCompressor (BandCompressor& compressor, float threshold, float attackFactor,
                               float releaseFactor, double attackBase, double releaseBase)
     {
-        const auto a = (double) (attackFactor * 127.0f);
-        const auto r = (double) (releaseFactor * 127.0f);
-        compressor.configure (threshold, (float) (attackBase / std::exp (a * 0.07)),
-                              (float) (releaseBase / std::exp (r * 0.0761)));
+        const auto a = (double) (attackFactor * factorRange);
+        const auto r = (double) (releaseFactor * factorRange);
+        compressor.configure (threshold, (float) (attackBase / std::exp (a * attackExponent)),
+                              (float) (releaseBase / std::exp (r * releaseExponent)));
     }
 
     bool isOn (const juce::AudioProcessorParameter& parameter)
@@ -67,8 +91,8 @@ void VorantisEqAudioProcessor::updateCoefficients()
 
     const auto fs = (double) oversamplingFactor * dspSampleRate;
     const auto inv = 1.0 / (double) (float) fs;
-    const auto attackBase = 288.0 * inv;
-    const auto releaseBase = 192.0 * inv;
+    const auto attackBase = attackBasePeriods * inv;
+    const auto releaseBase = releaseBasePeriods * inv;
 
     CompressorConstants constants;
 
@@ -76,9 +100,9 @@ void VorantisEqAudioProcessor::updateCoefficients()
     {
         const auto bandwidth = (double) realValue (*bandwidthParams[b]);
         const auto frequency = (double) realValue (*frequencyParams[b]);
-        const auto levelGain = (double) (realValue (*levelParams[b]) - 12.0f);
+        const auto levelGain = (double) (realValue (*levelParams[b]) - emphasisDb);
 
-        emphasisFilters[b]->setParameters (fs, frequency, 12.0, bandwidth);
+        emphasisFilters[b]->setParameters (fs, frequency, (double) emphasisDb, bandwidth);
         levelFilters[b]->setParameters (fs, frequency, levelGain, bandwidth);
 
         configureCompressor (*fastCompressors[b], constants.fastThreshold, constants.fastAttack,
@@ -110,22 +134,19 @@ void VorantisEqAudioProcessor::updateInternalGain()
 
     lastSmoothedGain = smoothed;
     const auto dB = internalGainParam->convertFrom0to1 (smoothed);
-    inputGain = std::pow (10.0, (double) dB * 0.05) * 4.0;
-    outputCompensation = 1.0 / juce::jmax (inputGain, 0.0001);
+    inputGain = std::pow (10.0, (double) dB * decibelsToLog10) * inputBoost;
+    outputCompensation = 1.0 / juce::jmax (inputGain, smallestInputGain);
 }
 
 forcedinline double VorantisEqAudioProcessor::shape (int band, double v)
 {
-    switch (bandModes[(size_t) band])
+    switch ((BandMode) bandModes[(size_t) band])
     {
-        case 0: // Transistor; sin keeps a zero (of either sign) as it is
-            return v == 0.0 ? v : transistorScale * std::sin (juce::jlimit (-halfPi, halfPi, v));
-
-        case 1: // Tube
-            return v == 0.0 ? tubeAtZero : 2.0 * std::atan (v - 1.0) + halfPi;
-
-        default:
-            return v;
+        case BandMode::transistor:  return saturation::transistorCurve (v);
+        case BandMode::tube:        return saturation::tubeCurve (v);
+        case BandMode::compressorFast:
+        case BandMode::compressorSlow:
+        default:                    return v;   // indices 4 to 9 shape nothing
     }
 }
 
@@ -136,16 +157,16 @@ forcedinline StereoSample VorantisEqAudioProcessor::processBand (int band, Stere
     const auto b = (size_t) band;
     const auto e = emphasisFilters[b]->processFrame (x.left, x.right);
     const StereoSample diff { e.left - x.left, e.right - x.right };
-    const StereoSample dr { diff.left * 10.0, diff.right * 10.0 };
+    const StereoSample dr { diff.left * driveScale, diff.right * driveScale };
     StereoSample v { driveSquared[b] * dr.left, driveSquared[b] * dr.right };
 
-    const auto mode = bandModes[b];
+    const auto mode = (BandMode) bandModes[b];
 
-    if (mode == 2 || mode == 3)
+    if (mode == BandMode::compressorFast || mode == BandMode::compressorSlow)
     {
         auto left = (float) v.left;
         auto right = (float) v.right;
-        (mode == 2 ? fastCompressors[b] : slowCompressors[b])->compressorStep (left, right);
+        (mode == BandMode::compressorFast ? fastCompressors[b] : slowCompressors[b])->compressorStep (left, right);
 
         const auto g = currentValue (*driveParams[b]);
         const auto makeUp = g * g + 1.0f;
@@ -156,8 +177,8 @@ forcedinline StereoSample VorantisEqAudioProcessor::processBand (int band, Stere
         v = { shape (band, v.left), shape (band, v.right) };
     }
 
-    const StereoSample contribution { (cleanWeight[b] * dr.left + v.left) * 0.1,
-                                      (cleanWeight[b] * dr.right + v.right) * 0.1 };
+    const StereoSample contribution { (cleanWeight[b] * dr.left + v.left) * bandScale,
+                                      (cleanWeight[b] * dr.right + v.right) * bandScale };
 
     if (bandSolo[b])
     {
