@@ -116,6 +116,7 @@ void VorantisEqAudioProcessor::updateCoefficients()
         driveSquared[b] = drive * drive;
         cleanWeight[b] = 1.0 - drive * drive;
         bandSolo[b] = isOn (*soloParams[b]);
+        bandPaths[b] = pathFor ((BandMode) bandModes[b], driveSquared[b]);
 
         constants.stepToNextBand();
     }
@@ -127,68 +128,114 @@ void VorantisEqAudioProcessor::updateCoefficients()
 
 void VorantisEqAudioProcessor::updateInternalGain()
 {
-    const auto smoothed = internalGainParam->getSmoothedValue();
+    auto& gain = *internalGainParam;
+
+    // At rest (the smoother at its target and the gains worked out from it) a frame changes
+    // nothing; the common case skips the smoother's out-of-line step.
+    if (gain.smoothedValue == lastSmoothedGain && gain.smoothedValue == gain.get())
+        return;
+
+    const auto smoothed = gain.getSmoothedValue();
 
     if (smoothed == lastSmoothedGain)
         return;
 
     lastSmoothedGain = smoothed;
-    const auto dB = internalGainParam->convertFrom0to1 (smoothed);
+    const auto dB = gain.convertFrom0to1 (smoothed);
     inputGain = std::pow (10.0, (double) dB * decibelsToLog10) * inputBoost;
     outputCompensation = 1.0 / juce::jmax (inputGain, smallestInputGain);
 }
 
-forcedinline double VorantisEqAudioProcessor::shape (int band, double v)
+namespace
 {
-    switch ((BandMode) bandModes[(size_t) band])
+    forcedinline StereoVector eachChannel (double (*curve) (double) noexcept, StereoVector v)
     {
-        case BandMode::transistor:  return saturation::transistorCurve (v);
-        case BandMode::tube:        return saturation::tubeCurve (v);
-        case BandMode::compressorFast:
-        case BandMode::compressorSlow:
-        default:                    return v;   // indices 4 to 9 shape nothing
+        return StereoVector::of (curve (v.left()), curve (v.right()));
+    }
+
+    /** The compressor modes: the compressor on the driven signal in single precision, then a
+        make-up of g^2 + 1 with g the drive as it stands this very frame. */
+    forcedinline StereoVector compress (BandCompressor& compressor, float drive, StereoVector v)
+    {
+        const auto compressed = compressor.compressorStep (_mm_cvtpd_ps (v.lanes));
+        const auto makeUp = drive * drive + 1.0f;
+        return { _mm_cvtps_pd (_mm_mul_ps (_mm_set1_ps (makeUp), compressed)) };
     }
 }
 
-// Inlined into processSample: passing the pair through a call costs more than the band itself.
-forcedinline StereoSample VorantisEqAudioProcessor::processBand (int band, StereoSample x, StereoSample& soloSum,
+forcedinline StereoVector VorantisEqAudioProcessor::shape (size_t band, StereoVector v)
+{
+    switch ((BandMode) bandModes[band])
+    {
+        // A band at drive 0 feeds its curve zeros: the curves' own shortcut, for both lanes at once.
+        case BandMode::transistor:
+            return v.isZero() ? v : eachChannel (saturation::transistorCurve, v);
+
+        case BandMode::tube:
+            return v.isZero() ? StereoVector::both (saturation::tubeAtZero) : eachChannel (saturation::tubeCurve, v);
+
+        case BandMode::compressorFast:
+            return compress (*fastCompressors[band], currentValue (*driveParams[band]), v);
+
+        case BandMode::compressorSlow:
+            return compress (*slowCompressors[band], currentValue (*driveParams[band]), v);
+
+        default:
+            return v;   // indices 4 to 9 shape nothing
+    }
+}
+
+VorantisEqAudioProcessor::BandPath VorantisEqAudioProcessor::pathFor (BandMode mode, double squaredDrive) noexcept
+{
+    // At drive 0 the driven signal 0 dr is a zero of dr's own sign (dr is always finite: the
+    // input is limited and every filter is stable) and the clean weight is exactly 1, so
+    // 1 dr + S(0 dr) is dr itself, plus the Tube curve's value at 0. The compressors have
+    // gains to ride whatever the drive, so they always take the full path.
+    if (squaredDrive != 0.0 || mode == BandMode::compressorFast || mode == BandMode::compressorSlow)
+        return BandPath::driven;
+
+    return mode == BandMode::tube ? BandPath::cleanWithTubeOffset : BandPath::clean;
+}
+
+/** What band b adds to the chain, before bandScale: cleanWeight dr + S(driveSquared dr). */
+forcedinline StereoVector VorantisEqAudioProcessor::cleanAndShaped (size_t b, StereoVector dr)
+{
+    switch (bandPaths[b])
+    {
+        case BandPath::clean:
+            return dr;
+
+        case BandPath::cleanWithTubeOffset:
+            return dr + StereoVector::both (saturation::tubeAtZero);
+
+        case BandPath::driven:
+        default:
+            return StereoVector::both (cleanWeight[b]) * dr + shape (b, StereoVector::both (driveSquared[b]) * dr);
+    }
+}
+
+// Inlined into processSample, so that the four bands make one piece of straight code.
+forcedinline StereoVector VorantisEqAudioProcessor::processBand (size_t b, StereoVector x, StereoVector& soloSum,
                                                                  bool& anySolo)
 {
-    const auto b = (size_t) band;
-    const auto e = emphasisFilters[b]->processFrame (x.left, x.right);
-    const StereoSample diff { e.left - x.left, e.right - x.right };
-    const StereoSample dr { diff.left * driveScale, diff.right * driveScale };
-    StereoSample v { driveSquared[b] * dr.left, driveSquared[b] * dr.right };
-
-    const auto mode = (BandMode) bandModes[b];
-
-    if (mode == BandMode::compressorFast || mode == BandMode::compressorSlow)
-    {
-        auto left = (float) v.left;
-        auto right = (float) v.right;
-        (mode == BandMode::compressorFast ? fastCompressors[b] : slowCompressors[b])->compressorStep (left, right);
-
-        const auto g = currentValue (*driveParams[b]);
-        const auto makeUp = g * g + 1.0f;
-        v = { (double) (makeUp * left), (double) (makeUp * right) };
-    }
-    else
-    {
-        v = { shape (band, v.left), shape (band, v.right) };
-    }
-
-    const StereoSample contribution { (cleanWeight[b] * dr.left + v.left) * bandScale,
-                                      (cleanWeight[b] * dr.right + v.right) * bandScale };
+    const auto diff = emphasisFilters[b]->processFrame (x) - x;
+    const auto dr = diff * StereoVector::both (driveScale);
+    const auto contribution = cleanAndShaped (b, dr) * StereoVector::both (bandScale);
 
     if (bandSolo[b])
     {
-        soloSum.left += contribution.left;
-        soloSum.right += contribution.right;
+        soloSum = soloSum + contribution;
         anySolo = true;
     }
 
-    const auto y = levelFilters[b]->processFrame (x.left + contribution.left, x.right + contribution.right);
+    const auto y = levelFilters[b]->processFrame (x + contribution);
+    addToMeter (b, contribution - diff);
+    return y;
+}
 
+/** Adds the frame's squared difference between the driven and the clean contribution. */
+forcedinline void VorantisEqAudioProcessor::addToMeter (size_t b, StereoVector difference)
+{
     auto& sum = meterAccumulators[b];
 
     if (meterResetRequest.load (std::memory_order_relaxed))
@@ -196,13 +243,10 @@ forcedinline StereoSample VorantisEqAudioProcessor::processBand (int band, Stere
 
     if (meterSampleCount.load (std::memory_order_relaxed) < meterFrameLimit)
     {
-        const auto mLeft = contribution.left - diff.left;
-        const auto mRight = contribution.right - diff.right;
-        const auto total = (double) sum.load (std::memory_order_relaxed) + mLeft * mLeft + mRight * mRight;
+        const auto squares = difference * difference;
+        const auto total = (double) sum.load (std::memory_order_relaxed) + squares.left() + squares.right();
         sum.store ((float) total, std::memory_order_relaxed);
     }
-
-    return y;
 }
 
 StereoFrame VorantisEqAudioProcessor::processSample (StereoFrame frame)
@@ -212,17 +256,21 @@ StereoFrame VorantisEqAudioProcessor::processSample (StereoFrame frame)
 
     updateInternalGain();
 
-    StereoSample x { (double) frame.left * inputGain, (double) frame.right * inputGain };
-    StereoSample soloSum;
+    auto x = StereoVector::of ((double) frame.left, (double) frame.right) * StereoVector::both (inputGain);
+    auto soloSum = StereoVector::both (0.0);
     bool anySolo = false;
 
-    for (int band = numBands; --band >= 0;)
-        x = processBand (band, x, soloSum, anySolo);
+    // Treble first, Bass last; written out so that the bands become one piece of straight code.
+    static_assert (numBands == 4);
+    x = processBand (3, x, soloSum, anySolo);
+    x = processBand (2, x, soloSum, anySolo);
+    x = processBand (1, x, soloSum, anySolo);
+    x = processBand (0, x, soloSum, anySolo);
 
-    x = lowCutFilter->processFrame (x.left, x.right);
-    x = highCutFilter->processFrame (x.left, x.right);
+    x = lowCutFilter->processFrame (x);
+    x = highCutFilter->processFrame (x);
 
-    const auto out = anySolo ? StereoSample { soloSum.left * soloScale, soloSum.right * soloScale } : x;
+    const auto out = anySolo ? soloSum * StereoVector::both (soloScale) : x;
 
     meterSampleCount.store (meterSampleCount.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 
@@ -232,5 +280,6 @@ StereoFrame VorantisEqAudioProcessor::processSample (StereoFrame frame)
         meterResetRequest.store (false, std::memory_order_relaxed);
     }
 
-    return { (float) (out.left * outputCompensation), (float) (out.right * outputCompensation) };
+    const auto output = _mm_cvtpd_ps ((out * StereoVector::both (outputCompensation)).lanes);
+    return { _mm_cvtss_f32 (output), _mm_cvtss_f32 (_mm_shuffle_ps (output, output, _MM_SHUFFLE (1, 1, 1, 1))) };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eq/StereoSample.h"
+#include "eq/StereoVector.h"
 
 /** Stereo one-pole low-pass; unconfigured it passes its input through. */
 struct HighCutFilter
@@ -14,14 +15,16 @@ struct HighCutFilter
 
     StereoSample processFrame (double left, double right) noexcept
     {
-        return { runChannel (left, x1Left, y1Left), runChannel (right, x1Right, y1Right) };
+        const auto y = processFrame (StereoVector::of (left, right));
+        return { y.left(), y.right() };
     }
 
-    double runChannel (double x, double& x1, double& y1) const noexcept
+    StereoVector processFrame (StereoVector x) noexcept
     {
-        const auto y = inputWeight * x + feedbackWeight * y1;
-        y1 = y;
-        x1 = x;
+        const auto y = StereoVector::both (inputWeight) * x
+                     + StereoVector::both (feedbackWeight) * StereoVector::load (y1Left, y1Right);
+        y.store (y1Left, y1Right);
+        x.store (x1Left, x1Right);
         return y;
     }
 };

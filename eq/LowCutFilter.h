@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eq/StereoSample.h"
+#include "eq/StereoVector.h"
 
 /** Stereo first-order high-pass by the bilinear transform, without pre-warping. */
 struct LowCutFilter
@@ -14,15 +15,18 @@ struct LowCutFilter
 
     StereoSample processFrame (double left, double right) noexcept
     {
-        return { runChannel (left, x1Left, x2Left, y1Left), runChannel (right, x1Right, x2Right, y1Right) };
+        const auto y = processFrame (StereoVector::of (left, right));
+        return { y.left(), y.right() };
     }
 
-    double runChannel (double x, double& x1, double& x2, double& y1) const noexcept
+    StereoVector processFrame (StereoVector x) noexcept
     {
-        const auto y = b0 * x + b1 * x1 + a1 * y1;
-        x2 = x1;
-        x1 = x;
-        y1 = y;
+        const auto x1 = StereoVector::load (x1Left, x1Right);
+        const auto y = StereoVector::both (b0) * x + StereoVector::both (b1) * x1
+                     + StereoVector::both (a1) * StereoVector::load (y1Left, y1Right);
+        x1.store (x2Left, x2Right);
+        x.store (x1Left, x1Right);
+        y.store (y1Left, y1Right);
         return y;
     }
 };
