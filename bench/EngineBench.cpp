@@ -94,13 +94,15 @@ namespace
             }
         }
 
+        // The arguments stay mostly within the sine's clamp limits: a call is only needed there
+        // (at the limits the product knows the result), and glibc's cost depends on the argument.
         template <Curve curve>
         static double shape (double x)
         {
             constexpr double halfPi = 1.5707963267949;
 
             if constexpr (curve == Curve::sine)
-                return 0.9 * x + 0.1 * std::sin (std::clamp (10.0 * x, -halfPi, halfPi));
+                return 0.9 * x + 0.1 * std::sin (std::clamp (2.0 * x, -halfPi, halfPi));
             else
                 return 0.9 * x + 0.1 * std::atan (10.0 * x - 1.0);
         }
