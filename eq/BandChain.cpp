@@ -216,7 +216,7 @@ forcedinline StereoVector VorantisEqAudioProcessor::cleanAndShaped (size_t b, St
 
 // Inlined into processSample, so that the four bands make one piece of straight code.
 forcedinline StereoVector VorantisEqAudioProcessor::processBand (size_t b, StereoVector x, StereoVector& soloSum,
-                                                                 bool& anySolo)
+                                                                 bool& anySolo, bool meterCounting)
 {
     const auto diff = emphasisFilters[b]->processFrame (x) - x;
     const auto dr = diff * StereoVector::both (driveScale);
@@ -229,19 +229,20 @@ forcedinline StereoVector VorantisEqAudioProcessor::processBand (size_t b, Stere
     }
 
     const auto y = levelFilters[b]->processFrame (x + contribution);
-    addToMeter (b, contribution - diff);
+    addToMeter (b, contribution - diff, meterCounting);
     return y;
 }
 
-/** Adds the frame's squared difference between the driven and the clean contribution. */
-forcedinline void VorantisEqAudioProcessor::addToMeter (size_t b, StereoVector difference)
+/** Adds the frame's squared difference between the driven and the clean contribution, unless
+    the sums have stopped counting. */
+forcedinline void VorantisEqAudioProcessor::addToMeter (size_t b, StereoVector difference, bool counting)
 {
     auto& sum = meterAccumulators[b];
 
     if (meterResetRequest.load (std::memory_order_relaxed))
         sum.store (0.0f, std::memory_order_relaxed);
 
-    if (meterSampleCount.load (std::memory_order_relaxed) < meterFrameLimit)
+    if (counting)
     {
         const auto squares = difference * difference;
         const auto total = (double) sum.load (std::memory_order_relaxed) + squares.left() + squares.right();
@@ -260,12 +261,15 @@ StereoFrame VorantisEqAudioProcessor::processSample (StereoFrame frame)
     auto soloSum = StereoVector::both (0.0);
     bool anySolo = false;
 
+    // Only this thread changes the count, and only after the bands.
+    const auto meterCounting = meterSampleCount.load (std::memory_order_relaxed) < meterFrameLimit;
+
     // Treble first, Bass last; written out so that the bands become one piece of straight code.
     static_assert (numBands == 4);
-    x = processBand (3, x, soloSum, anySolo);
-    x = processBand (2, x, soloSum, anySolo);
-    x = processBand (1, x, soloSum, anySolo);
-    x = processBand (0, x, soloSum, anySolo);
+    x = processBand (3, x, soloSum, anySolo, meterCounting);
+    x = processBand (2, x, soloSum, anySolo, meterCounting);
+    x = processBand (1, x, soloSum, anySolo, meterCounting);
+    x = processBand (0, x, soloSum, anySolo, meterCounting);
 
     x = lowCutFilter->processFrame (x);
     x = highCutFilter->processFrame (x);

@@ -50,7 +50,13 @@ struct BandCompressor
         }
 
         _mm_storel_pi (reinterpret_cast<__m64*> (&gainLeft), gain);
-        return _mm_mul_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (gainScale), gain), _mm_set1_ps (gainOffset)), x),
-                           _mm_set1_ps (outputScale));
+
+        // As configured (scale 1, offset 0), 1 g + 0 is g itself: the gain is never -0 nor NaN
+        // (it starts at 0.5, and both branches keep it at or above +0).
+        const auto scaled = gainScale == 1.0f && gainOffset == 0.0f
+                          ? gain
+                          : _mm_add_ps (_mm_mul_ps (_mm_set1_ps (gainScale), gain), _mm_set1_ps (gainOffset));
+
+        return _mm_mul_ps (_mm_mul_ps (scaled, x), _mm_set1_ps (outputScale));
     }
 };

@@ -87,10 +87,10 @@ private:
     enum class BandPath { driven, clean, cleanWithTubeOffset };
 
     static BandPath pathFor (BandMode mode, double squaredDrive) noexcept;
-    StereoVector processBand (size_t band, StereoVector x, StereoVector& soloSum, bool& anySolo);
+    StereoVector processBand (size_t band, StereoVector x, StereoVector& soloSum, bool& anySolo, bool meterCounting);
     StereoVector cleanAndShaped (size_t band, StereoVector dr);
     StereoVector shape (size_t band, StereoVector v);
-    void addToMeter (size_t band, StereoVector difference);
+    void addToMeter (size_t band, StereoVector difference, bool counting);
     void updateInternalGain();
 
     std::array<BandPath, numBands> bandPaths {};

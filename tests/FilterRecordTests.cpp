@@ -285,3 +285,45 @@ TEST (BandCompressorRecord, LoudInputPullsTheGainToTheThresholdAndChannelsStayIn
     EXPECT_LT (compressor.gainLeft, 0.1f * 1.001f);
     EXPECT_GT (compressor.gainRight, 0.5f);
 }
+
+TEST (BandCompressorRecord, StepIsTheSinglePrecisionFormulaInEveryBranchConfiguredOrNot)
+{
+    // The formula, one channel at a time, exactly as written.
+    const auto formula = [] (const BandCompressor& c, float& x, float& g)
+    {
+        if (std::abs (x * g) > c.threshold)
+            g = g / (std::abs (x / c.threshold) * c.attack + 1.0f);
+        else if ((g = (1.0f - g) * c.release + g) > 1.0f)
+            g = 1.0f;
+
+        x = ((c.gainScale * g + c.gainOffset) * x) * c.outputScale;
+    };
+
+    const float inputs[] = { 0.0f, -0.0f, 0.03f, -0.7f, 2.5f, -40.0f, 1.0e-30f, 0.2f };
+
+    for (const auto configured : { false, true })
+    {
+        BandCompressor record;
+
+        if (configured)
+            record.configure (0.05f, 0.0013f, 0.0021f);
+        else
+            record.release = 3.0f;   // unconfigured: scale 0.75, offset 0.5; a release step overshoots 1
+
+        auto expected = record;
+
+        for (size_t i = 0; i < std::size (inputs); ++i)
+        {
+            auto left = inputs[i], right = inputs[(i + 3) % std::size (inputs)];
+            auto expectedLeft = left, expectedRight = right;
+            record.compressorStep (left, right);
+            formula (expected, expectedLeft, expected.gainLeft);
+            formula (expected, expectedRight, expected.gainRight);
+
+            EXPECT_EQ (bitsOf (left), bitsOf (expectedLeft)) << configured << ", input " << i;
+            EXPECT_EQ (bitsOf (right), bitsOf (expectedRight)) << configured << ", input " << i;
+            EXPECT_EQ (bitsOf (record.gainLeft), bitsOf (expected.gainLeft)) << configured << ", input " << i;
+            EXPECT_EQ (bitsOf (record.gainRight), bitsOf (expected.gainRight)) << configured << ", input " << i;
+        }
+    }
+}
