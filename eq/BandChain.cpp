@@ -26,6 +26,10 @@ namespace
     constexpr double soloScale = (double) 0.3162f;  // 0.31619998812675476
     constexpr juce::uint32 meterFrameLimit = 10000000;
 
+    // Host rates outside these bounds (both excluded) leave the previous rate in force.
+    constexpr double lowestRateExcluded = 999.0;
+    constexpr double highestRateExcluded = 10000000001.0;
+
     /** The compressors' settings for the Bass band; each higher band steps them once. */
     struct CompressorConstants
     {
@@ -86,7 +90,7 @@ void VorantisEqAudioProcessor::updateCoefficients()
 {
     const auto rate = getSampleRate();
 
-    if (rate > 999.0 && rate < 10000000001.0)
+    if (rate > lowestRateExcluded && rate < highestRateExcluded)
         dspSampleRate = rate;
 
     const auto fs = (double) oversamplingFactor * dspSampleRate;
@@ -167,12 +171,11 @@ forcedinline StereoVector VorantisEqAudioProcessor::shape (size_t band, StereoVe
 {
     switch ((BandMode) bandModes[band])
     {
-        // A band at drive 0 feeds its curve zeros: the curves' own shortcut, for both lanes at once.
         case BandMode::transistor:
-            return v.isZero() ? v : eachChannel (saturation::transistorCurve, v);
+            return eachChannel (saturation::transistorCurve, v);
 
         case BandMode::tube:
-            return v.isZero() ? StereoVector::both (saturation::tubeAtZero) : eachChannel (saturation::tubeCurve, v);
+            return eachChannel (saturation::tubeCurve, v);
 
         case BandMode::compressorFast:
             return compress (*fastCompressors[band], currentValue (*driveParams[band]), v);
@@ -187,8 +190,8 @@ forcedinline StereoVector VorantisEqAudioProcessor::shape (size_t band, StereoVe
 
 VorantisEqAudioProcessor::BandPath VorantisEqAudioProcessor::pathFor (BandMode mode, double squaredDrive) noexcept
 {
-    // At drive 0 the driven signal 0 dr is a zero of dr's own sign (dr is always finite: the
-    // input is limited and every filter is stable) and the clean weight is exactly 1, so
+    // At drive 0 the driven signal 0 dr is a zero of dr's own sign (dr is finite: the input
+    // is limited and every filter is stable) and the clean weight is exactly 1, so
     // 1 dr + S(0 dr) is dr itself, plus the Tube curve's value at 0. The compressors have
     // gains to ride whatever the drive, so they always take the full path.
     if (squaredDrive != 0.0 || mode == BandMode::compressorFast || mode == BandMode::compressorSlow)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "eq/StereoSample.h"
 #include "eq/StereoVector.h"
 
@@ -8,8 +10,12 @@ struct HighCutFilter
 {
     double inputWeight = 1.0;
     double feedbackWeight = 0.0;
-    double y1Left = 0.0, y1Right = 0.0;
-    double x1Left = 0.0, x1Right = 0.0;
+
+    // Each left/right pair side by side and aligned, for one SSE2 load or store.
+    alignas (16) double y1Left = 0.0;
+    double y1Right = 0.0;
+    alignas (16) double x1Left = 0.0;
+    double x1Right = 0.0;
 
     void setCutoff (double sampleRate, float cutoff);
 
@@ -22,9 +28,13 @@ struct HighCutFilter
     StereoVector processFrame (StereoVector x) noexcept
     {
         const auto y = StereoVector::both (inputWeight) * x
-                     + StereoVector::both (feedbackWeight) * StereoVector::load (y1Left, y1Right);
-        y.store (y1Left, y1Right);
-        x.store (x1Left, x1Right);
+                     + StereoVector::both (feedbackWeight) * StereoVector::loadPair (y1Left);
+        y.storePair (y1Left);
+        x.storePair (x1Left);
         return y;
     }
 };
+
+// The SSE2 pair loads and stores rely on each right field following its left one.
+static_assert (offsetof (HighCutFilter, y1Right) == offsetof (HighCutFilter, y1Left) + sizeof (double));
+static_assert (offsetof (HighCutFilter, x1Right) == offsetof (HighCutFilter, x1Left) + sizeof (double));

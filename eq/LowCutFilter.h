@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "eq/StereoSample.h"
 #include "eq/StereoVector.h"
 
@@ -7,9 +9,14 @@
 struct LowCutFilter
 {
     double b0 = 0.0, b1 = 0.0, a1 = 0.0;
-    double x2Left = 0.0, x2Right = 0.0;
-    double y1Left = 0.0, y1Right = 0.0;
-    double x1Left = 0.0, x1Right = 0.0;
+
+    // Each left/right pair side by side and aligned, for one SSE2 load or store.
+    alignas (16) double x2Left = 0.0;
+    double x2Right = 0.0;
+    alignas (16) double y1Left = 0.0;
+    double y1Right = 0.0;
+    alignas (16) double x1Left = 0.0;
+    double x1Right = 0.0;
 
     void setCutoff (double sampleRate, float cutoff);
 
@@ -21,12 +28,17 @@ struct LowCutFilter
 
     StereoVector processFrame (StereoVector x) noexcept
     {
-        const auto x1 = StereoVector::load (x1Left, x1Right);
+        const auto x1 = StereoVector::loadPair (x1Left);
         const auto y = StereoVector::both (b0) * x + StereoVector::both (b1) * x1
-                     + StereoVector::both (a1) * StereoVector::load (y1Left, y1Right);
-        x1.store (x2Left, x2Right);
-        x.store (x1Left, x1Right);
-        y.store (y1Left, y1Right);
+                     + StereoVector::both (a1) * StereoVector::loadPair (y1Left);
+        x1.storePair (x2Left);
+        x.storePair (x1Left);
+        y.storePair (y1Left);
         return y;
     }
 };
+
+// The SSE2 pair loads and stores rely on each right field following its left one.
+static_assert (offsetof (LowCutFilter, x2Right) == offsetof (LowCutFilter, x2Left) + sizeof (double));
+static_assert (offsetof (LowCutFilter, y1Right) == offsetof (LowCutFilter, y1Left) + sizeof (double));
+static_assert (offsetof (LowCutFilter, x1Right) == offsetof (LowCutFilter, x1Left) + sizeof (double));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "eq/StereoSample.h"
 #include "eq/StereoVector.h"
 
@@ -12,11 +14,18 @@ struct PeakFilter
 {
     double b0 = 0.0, b1 = 0.0, b2 = 0.0;
     double a0 = 0.0, a1 = 0.0, a2 = 0.0;
-    alignas (16) double x0Left = 0.0, x0Right = 0.0;
-    alignas (16) double x1Left = 0.0, x1Right = 0.0;
-    alignas (16) double x2Left = 0.0, x2Right = 0.0;
-    alignas (16) double y1Left = 0.0, y1Right = 0.0;
-    alignas (16) double y2Left = 0.0, y2Right = 0.0;
+
+    // Each left/right pair side by side and aligned, for one SSE2 load or store.
+    alignas (16) double x0Left = 0.0;
+    double x0Right = 0.0;
+    alignas (16) double x1Left = 0.0;
+    double x1Right = 0.0;
+    alignas (16) double x2Left = 0.0;
+    double x2Right = 0.0;
+    alignas (16) double y1Left = 0.0;
+    double y1Right = 0.0;
+    alignas (16) double y2Left = 0.0;
+    double y2Right = 0.0;
     double cachedSampleRate = -1.0;
     double cachedFrequency = -1.0;
     double cachedGainDb = -1.0;
@@ -54,3 +63,10 @@ struct PeakFilter
         return y;
     }
 };
+
+// The SSE2 pair loads and stores rely on each right field following its left one.
+static_assert (offsetof (PeakFilter, x0Right) == offsetof (PeakFilter, x0Left) + sizeof (double));
+static_assert (offsetof (PeakFilter, x1Right) == offsetof (PeakFilter, x1Left) + sizeof (double));
+static_assert (offsetof (PeakFilter, x2Right) == offsetof (PeakFilter, x2Left) + sizeof (double));
+static_assert (offsetof (PeakFilter, y1Right) == offsetof (PeakFilter, y1Left) + sizeof (double));
+static_assert (offsetof (PeakFilter, y2Right) == offsetof (PeakFilter, y2Left) + sizeof (double));

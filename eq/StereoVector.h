@@ -15,27 +15,12 @@ struct StereoVector
     static StereoVector of (double left, double right) noexcept { return { _mm_set_pd (right, left) }; }
     static StereoVector both (double value) noexcept { return { _mm_set1_pd (value) }; }
 
-    /** A pair kept in two fields of a record. */
-    static StereoVector load (const double& left, const double& right) noexcept
-    {
-        return { _mm_loadh_pd (_mm_load_sd (&left), &right) };
-    }
-
-    void store (double& left, double& right) const noexcept
-    {
-        _mm_storel_pd (&left, lanes);
-        _mm_storeh_pd (&right, lanes);
-    }
-
-    /** A pair kept in two adjacent fields of a record, left first, aligned to 16 bytes. */
+    /** A pair that a record keeps in two adjacent fields, left first, aligned to 16 bytes. */
     static StereoVector loadPair (const double& left) noexcept { return { _mm_load_pd (&left) }; }
     void storePair (double& left) const noexcept { _mm_store_pd (&left, lanes); }
 
     double left() const noexcept { return _mm_cvtsd_f64 (lanes); }
     double right() const noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (lanes, lanes)); }
-
-    /** True when both lanes hold a zero (of either sign). */
-    bool isZero() const noexcept { return _mm_movemask_pd (_mm_cmpeq_pd (lanes, _mm_setzero_pd())) == 3; }
 };
 
 inline StereoVector operator+ (StereoVector a, StereoVector b) noexcept { return { _mm_add_pd (a.lanes, b.lanes) }; }
