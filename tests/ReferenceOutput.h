@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -346,5 +348,39 @@ namespace referenceoutput
              + ": expected " + describe (expected[first]) + ", got " + describe (actual[first]) + ", difference "
              + number (differenceAt (first)) + stepsApart (actual[first], expected[first]) + ". Largest difference "
              + number (largest) + " at " + where (largestAt) + ".";
+    }
+
+    //==============================================================================
+    /** Renders every setting through a new processor from `create` and compares it with the
+        rendering stored in the file, allowing `toleranceFor` the setting (see compare). One
+        report per setting that differs, or the reason the file could not be read; empty when
+        everything matches. */
+    inline std::vector<std::string> differencesFromFile (
+        const std::string& path, const std::function<std::unique_ptr<juce::AudioProcessor>()>& create,
+        const std::function<double (const Setting&)>& toleranceFor = [] (const Setting&) { return 0.0; })
+    {
+        std::string error;
+        const auto reference = readFile (path, error);
+
+        if (! error.empty())
+            return { error };
+
+        const auto list = settings();
+        std::vector<std::string> reports;
+
+        for (size_t s = 0; s < list.size(); ++s)
+        {
+            const auto processor = create();
+
+            if (processor == nullptr)
+                return { "no processor to render with" };
+
+            auto report = compare (list[s], render (*processor, list[s]), reference[s], toleranceFor (list[s]));
+
+            if (! report.empty())
+                reports.push_back (std::move (report));
+        }
+
+        return reports;
     }
 }

@@ -11,19 +11,9 @@ using namespace enginetest;
 
 TEST (ReferenceOutput, TheProductRendersTheCommittedReferenceBitForBit)
 {
-    std::string error;
-    const auto reference = referenceoutput::readFile (ZENTROV_REFERENCE_OUTPUT_FILE, error);
-    ASSERT_TRUE (error.empty()) << error;
-
-    const auto settings = referenceoutput::settings();
-
-    for (size_t s = 0; s < settings.size(); ++s)
-    {
-        Processor processor;
-        const auto output = referenceoutput::render (processor, settings[s]);
-        const auto difference = referenceoutput::compare (settings[s], output, reference[s]);
-        EXPECT_TRUE (difference.empty()) << difference;
-    }
+    for (const auto& report : referenceoutput::differencesFromFile (ZENTROV_REFERENCE_OUTPUT_FILE,
+                                                                    [] { return std::make_unique<Processor>(); }))
+        ADD_FAILURE() << report;
 }
 
 TEST (ReferenceOutput, ParameterIndicesNameTheProductsParameters)

@@ -47,20 +47,11 @@ TEST_P (HostedPlugin, ReportsNameAndParametersInOrder)
 TEST_P (HostedPlugin, RendersTheReferenceOutputBitForBit)
 {
     // The same code as the unit tests' product, behind the format wrapper and the host.
-    std::string error;
-    const auto reference = referenceoutput::readFile (ZENTROV_REFERENCE_OUTPUT_FILE, error);
-    ASSERT_TRUE (error.empty()) << error;
+    const auto load = [format = GetParam()]() -> std::unique_ptr<juce::AudioProcessor>
+    { return loadBuiltPlugin (format, referenceoutput::sampleRate, referenceoutput::blockSize); };
 
-    const auto settings = referenceoutput::settings();
-
-    for (size_t s = 0; s < settings.size(); ++s)
-    {
-        auto fresh = loadBuiltPlugin (GetParam(), referenceoutput::sampleRate, referenceoutput::blockSize);
-        ASSERT_NE (fresh, nullptr);
-        const auto output = referenceoutput::render (*fresh, settings[s]);
-        const auto difference = referenceoutput::compare (settings[s], output, reference[s]);
-        EXPECT_TRUE (difference.empty()) << difference;
-    }
+    for (const auto& report : referenceoutput::differencesFromFile (ZENTROV_REFERENCE_OUTPUT_FILE, load))
+        ADD_FAILURE() << report;
 }
 
 TEST_P (HostedPlugin, RestoresEveryParameterFromSavedState)

@@ -114,21 +114,13 @@ TEST (Vst2Hosted, RendersTheReferenceOutputOfThe64BitBuild)
     // runs, and the output must be the same bits.
     constexpr double libmTolerance = 1.0e-6;
 
-    std::string error;
-    const auto reference = referenceoutput::readFile (ZENTROV_REFERENCE_OUTPUT_FILE, error);
-    ASSERT_TRUE (error.empty()) << error;
+    const auto toleranceFor = [] (const referenceoutput::Setting& setting)
+    { return referenceoutput::isDisabled (setting) ? 0.0 : libmTolerance; };
 
-    const auto settings = referenceoutput::settings();
+    const auto load = []() -> std::unique_ptr<juce::AudioProcessor> { return loadDeliverable(); };
 
-    for (size_t s = 0; s < settings.size(); ++s)
-    {
-        auto plugin = loadDeliverable();
-        ASSERT_NE (plugin, nullptr);
-        const auto output = referenceoutput::render (*plugin, settings[s]);
-        const auto tolerance = referenceoutput::isDisabled (settings[s]) ? 0.0 : libmTolerance;
-        const auto difference = referenceoutput::compare (settings[s], output, reference[s], tolerance);
-        EXPECT_TRUE (difference.empty()) << difference;
-    }
+    for (const auto& report : referenceoutput::differencesFromFile (ZENTROV_REFERENCE_OUTPUT_FILE, load, toleranceFor))
+        ADD_FAILURE() << report;
 }
 
 int main (int argc, char** argv)
