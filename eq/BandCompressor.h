@@ -27,8 +27,9 @@ struct BandCompressor
         Both channels at once, left in lane 0 and right in lane 1. Per channel with gain g:
         if |x g| > threshold (the previous frame's gain), g = g / (|x / threshold| attack + 1);
         otherwise g = (1 - g) release + g, at most 1. Then x = ((gainScale g + gainOffset) x)
-        outputScale. Both branches are worked out and one is chosen per lane, each with the
-        same single-precision operations as the scalar formulas.
+        outputScale. Each lane takes its own branch, with the same single-precision operations
+        as the scalar formulas; the attack branch (two divisions) is worked out only when a
+        lane needs it.
     */
     __m128 compressorStep (__m128 x) noexcept
     {
@@ -38,6 +39,7 @@ struct BandCompressor
         const auto g = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (&gainLeft));
 
         const auto attacking = _mm_cmpgt_ps (_mm_andnot_ps (signBit, _mm_mul_ps (x, g)), limit);
+        // min (1, r) gives 1 < r ? 1 : r, which keeps a NaN as the scalar "if (g > 1) g = 1" does.
         const auto released = _mm_min_ps (one, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, g), _mm_set1_ps (release)), g));
         auto gain = released;
 

@@ -83,6 +83,7 @@ public:
 private:
     static BusesProperties stereoBuses();
     void addBandParameters (int band);
+
     /** How a band's clean and shaped parts are worked out, decided at each update. */
     enum class BandPath { driven, clean, cleanWithTubeOffset };
 
