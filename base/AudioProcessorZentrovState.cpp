@@ -1,7 +1,9 @@
 // Saved state and program list of AudioProcessorZentrov.
 
 #include "base/AudioProcessorZentrov.h"
+#include "base/StateReaderZentrov.h"
 #include "base/StateTextZentrov.h"
+#include "base/StateWriterZentrov.h"
 
 #include "eq/PluginIdentity.h"
 #include "platform/HostExecutable.h"
@@ -57,10 +59,61 @@ namespace
     }
 
     /** The document of a saved block, or nothing when the block holds none. */
-    std::unique_ptr<XmlElement> readStateDocument (const void* data, int sizeInBytes)
+    std::optional<StateDocumentZentrov> readStateDocument (const void* data, int sizeInBytes)
     {
         const auto text = StateTextZentrov::readBlockText (data, sizeInBytes);
-        return text.isEmpty() ? nullptr : StateTextZentrov::parse (text);
+
+        if (text.isEmpty())
+            return {};
+
+        return StateReaderZentrov::read (text);
+    }
+
+    using Attributes = std::vector<std::pair<String, String>>;
+
+    /** Sets an attribute as XmlElement::setAttribute does: a name already set keeps its
+        place and takes the new value. */
+    void setAttribute (Attributes& attributes, const String& name, const String& value)
+    {
+        for (auto& attribute : attributes)
+        {
+            if (attribute.first == name)
+            {
+                attribute.second = value;
+                return;
+            }
+        }
+
+        attributes.emplace_back (name, value);
+    }
+
+    /** Sets each parameter from the first attribute of its name; one without keeps its value. */
+    void restoreParameters (const Array<AudioProcessorParameter*>& parameters, const Attributes& attributes)
+    {
+        // The first attribute of each parameter's name, found in one pass over the attributes.
+        std::map<String, const String*, CodePointOrder> storedValues;
+
+        for (auto* parameter : parameters)
+            if (auto* withId = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
+                storedValues.emplace (withId->paramID, nullptr);
+
+        for (const auto& [name, value] : attributes)
+        {
+            const auto found = storedValues.find (name);
+
+            if (found != storedValues.end() && found->second == nullptr)
+                found->second = &value;
+        }
+
+        for (auto* parameter : parameters)
+        {
+            if (auto* withId = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
+            {
+                const auto* stored = storedValues.at (withId->paramID);
+                const double value = stored != nullptr ? StateTextZentrov::readNumber (*stored) : withId->getValue();
+                withId->setValue (toNormalisedValue (value));
+            }
+        }
     }
 }
 
@@ -113,8 +166,6 @@ String AudioProcessorZentrov::pathTail (const String& path)
 //==============================================================================
 void AudioProcessorZentrov::getStateInformation (MemoryBlock& destData)
 {
-    XmlElement root (rootTag);
-
     setSetting ("plugin", zentrov::identity::pluginName);
     setSetting ("pluginversion", String (zentrov::identity::minorVersion));
     setSetting ("date_modified", String (zentrov::platform::currentUtcTime()));
@@ -122,50 +173,44 @@ void AudioProcessorZentrov::getStateInformation (MemoryBlock& destData)
     setSetting ("samplerate", formatSampleRate (getSampleRate()));
     setSetting ("username", zentrov::platform::currentUserName());
 
+    Attributes parameterAttributes;
+
     for (auto* parameter : getParameters())
     {
         if (auto* withId = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
         {
-            root.setAttribute (withId->paramID, formatNormalisedValue (withId->getValue()));
+            setAttribute (parameterAttributes, withId->paramID, formatNormalisedValue (withId->getValue()));
             settingsMap.erase (withId->paramID);
         }
     }
 
-    for (const auto& [key, value] : settingsMap)
-        root.setAttribute (key, value);
+    // No key of the map is a parameter ID any more: each one follows the parameters.
+    StateWriterZentrov writer (rootTag);
 
-    copyXmlToBinary (root, destData);
+    for (const auto& [name, value] : parameterAttributes)
+        writer.writeAttribute (name, value);
+
+    for (const auto& [key, value] : settingsMap)
+        writer.writeAttribute (key, value);
+
+    writer.writeBlock (destData);
 }
 
 void AudioProcessorZentrov::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto document = readStateDocument (data, sizeInBytes);
 
-    if (document != nullptr && document->getTagName().equalsIgnoreCase (rootTag))
+    if (document.has_value() && document->tagName.equalsIgnoreCase (rootTag))
     {
-        for (auto* parameter : getParameters())
-        {
-            if (auto* withId = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
-            {
-                double stored = withId->getValue();
-
-                if (document->hasAttribute (withId->paramID))
-                    stored = StateTextZentrov::readNumber (document->getStringAttribute (withId->paramID));
-
-                withId->setValue (toNormalisedValue (stored));
-            }
-        }
+        restoreParameters (getParameters(), document->attributes);
 
         settingsMap.clear();
 
-        for (int i = 0; i < document->getNumAttributes(); ++i)
-        {
-            const auto name = document->getAttributeName (i);
-            const auto value = document->getAttributeValue (i);
-
+        // A document written by this class lists its keys in order, so each one goes to
+        // the end of the map in constant time.
+        for (const auto& [name, value] : document->attributes)
             if (name.isNotEmpty() && value.isNotEmpty())
-                setSetting (name, value);
-        }
+                settingsMap.insert_or_assign (settingsMap.end(), name, value);
     }
 
     requestUpdate();
@@ -210,10 +255,19 @@ void AudioProcessorZentrov::setCurrentProgram (int index)
                     + programs[(size_t) currentProgram].second + " />";
 
     // A text that is not a well-formed element loads like a state that does not parse.
-    if (const auto element = StateTextZentrov::parse (text))
-        copyXmlToBinary (*element, programStateBlock);
+    if (const auto document = StateReaderZentrov::read (text))
+    {
+        StateWriterZentrov writer (document->tagName);
+
+        for (const auto& [name, value] : document->attributes)
+            writer.writeAttribute (name, value);
+
+        writer.writeBlock (programStateBlock);
+    }
     else
+    {
         programStateBlock.setSize (0);
+    }
 
     setStateInformation (programStateBlock.getData(), (int) programStateBlock.getSize());
 }
