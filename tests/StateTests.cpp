@@ -9,7 +9,9 @@
 #include "platform/UtcTime.h"
 
 #include <limits>
+#include <cstdio>
 #include <map>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -433,6 +435,51 @@ TEST_F (SavedState, MalformedUtf8IsReadWithoutRunningPastTheText)
     EXPECT_EQ (parameter ("drive3").getValue(), 0.75f);
     EXPECT_EQ (processor.settingsMap.count ("note"), 1u);
     EXPECT_NE (parseDocument (save()), nullptr);
+}
+
+TEST_F (SavedState, BlockIsWhatXmlElementAndCopyXmlToBinaryWrite)
+{
+    // Values of every kind the map can hold: escaped characters, control characters,
+    // text beyond ASCII, and code points beyond Unicode that character references give.
+    load (settingsBlock ("drive1=\"0.1\" marks=\"&amp;&lt;&gt;&quot;&apos;\" controls=\"&#9;&#10;&#13;&#1;&#127;\" "
+                         "\xc3\xa9t\xc3\xa9=\"\xe6\x97\xa5 \xf0\x9f\x98\x80\" far=\"&#x110000;&#x7FFFFFFF;&#xFFFFFFFF;\""));
+
+    std::mt19937 random (7);
+
+    for (int i = 0; i < 300; ++i)
+    {
+        juce::String key ("k"), value;
+
+        for (int length = (int) (random() % 12); --length >= 0;)
+        {
+            key += juce::String::charToString ((juce::juce_wchar) ("abcXYZ09_.-:"[random() % 12]));
+            value += juce::String::charToString ((juce::juce_wchar) (1 + random() % (random() % 2 == 0 ? 0x80 : 0x10ffff)));
+        }
+
+        processor.settingsMap[key] = value;
+    }
+
+    for (auto* p : processor.getParameters())
+        p->setValue ((float) (random() % 10001) / 10000.0f);
+
+    const auto saved = save();
+
+    juce::XmlElement reference ("settings");
+
+    for (auto* p : processor.getParameters())
+    {
+        char text[32];
+        std::snprintf (text, sizeof (text), "%.4f", (double) p->getValue());
+        reference.setAttribute (dynamic_cast<juce::AudioProcessorParameterWithID*> (p)->paramID, text);
+    }
+
+    for (const auto& [key, value] : processor.settingsMap)
+        reference.setAttribute (key, value);
+
+    juce::MemoryBlock expected;
+    juce::AudioProcessor::copyXmlToBinary (reference, expected);
+    ASSERT_EQ (saved.getSize(), expected.getSize());
+    EXPECT_EQ (saved, expected);
 }
 
 TEST_F (SavedState, RoundTripKeepsValuesAndForeignKeysWithEscapedCharacters)
