@@ -10,8 +10,12 @@
 #include "platform/UserName.h"
 #include "platform/UtcTime.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 namespace juce
 {
@@ -91,7 +95,8 @@ namespace
     void restoreParameters (const Array<AudioProcessorParameter*>& parameters, const Attributes& attributes)
     {
         // The first attribute of each parameter's name, found in one pass over the attributes.
-        std::map<String, const String*, CodePointOrder> storedValues;
+        struct Hash { size_t operator() (const String& s) const noexcept { return s.hash(); } };
+        std::unordered_map<String, const String*, Hash> storedValues;
 
         for (auto* parameter : parameters)
             if (auto* withId = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
@@ -113,6 +118,42 @@ namespace
                 const double value = stored != nullptr ? StateTextZentrov::readNumber (*stored) : withId->getValue();
                 withId->setValue (toNormalisedValue (value));
             }
+        }
+    }
+
+    /** An attribute to store, with its name's bytes at hand for sorting. */
+    struct MapEntry
+    {
+        std::string_view name;
+        std::pair<String, String>* attribute;
+
+        bool operator< (const MapEntry& other) const noexcept { return name < other.name; }
+    };
+
+    /** Refills the map with the attributes that have a name and a value; of equal names
+        the last one counts. The attributes are moved into the map. */
+    void refillSettingsMap (std::map<String, String, CodePointOrder>& settingsMap, Attributes& attributes)
+    {
+        std::vector<MapEntry> entries;
+
+        for (auto& attribute : attributes)
+            if (attribute.first.isNotEmpty() && attribute.second.isNotEmpty())
+                entries.push_back ({ { attribute.first.toRawUTF8(), attribute.first.getNumBytesAsUTF8() }, &attribute });
+
+        // In key order (UTF-8 bytes sort as their code points do) each entry goes to the
+        // end of the map in constant time. The stable sort keeps equal names in document order.
+        if (! std::is_sorted (entries.begin(), entries.end()))
+            std::stable_sort (entries.begin(), entries.end());
+
+        settingsMap.clear();
+
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            const auto isReplacedByTheNext = i + 1 < entries.size() && entries[i + 1].name == entries[i].name;
+
+            if (! isReplacedByTheNext)
+                settingsMap.emplace_hint (settingsMap.end(), std::move (entries[i].attribute->first),
+                                          std::move (entries[i].attribute->second));
         }
     }
 }
@@ -198,19 +239,13 @@ void AudioProcessorZentrov::getStateInformation (MemoryBlock& destData)
 
 void AudioProcessorZentrov::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto document = readStateDocument (data, sizeInBytes);
+    auto document = readStateDocument (data, sizeInBytes);
 
     if (document.has_value() && document->tagName.equalsIgnoreCase (rootTag))
     {
         restoreParameters (getParameters(), document->attributes);
 
-        settingsMap.clear();
-
-        // A document written by this class lists its keys in order, so each one goes to
-        // the end of the map in constant time.
-        for (const auto& [name, value] : document->attributes)
-            if (name.isNotEmpty() && value.isNotEmpty())
-                settingsMap.insert_or_assign (settingsMap.end(), name, value);
+        refillSettingsMap (settingsMap, document->attributes);
     }
 
     requestUpdate();

@@ -393,11 +393,15 @@ void StateReaderZentrov::readEntity (std::string& result)
         { "amp;", '&' }, { "quot;", '"' }, { "apos;", '\'' }, { "lt;", '<' }, { "gt;", '>' }
     };
 
+    // The first letter tells whether a name can match; case conversion is slow.
+    const auto first = CharacterFunctions::toUpperCase (*input);
+
     for (const auto& [name, character] : predefined)
     {
         const auto length = (int) std::strlen (name);
 
-        if (input.compareIgnoreCaseUpTo (CharPointer_ASCII (name), length) == 0)
+        if (first == CharacterFunctions::toUpperCase ((juce_wchar) name[0])
+             && input.compareIgnoreCaseUpTo (CharPointer_ASCII (name), length) == 0)
         {
             input += length;
             result += character;
