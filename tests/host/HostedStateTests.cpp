@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace
 {
@@ -86,8 +87,22 @@ namespace
         /** The host's bytes with our block replaced. */
         juce::MemoryBlock with (const juce::MemoryBlock& newBlock) const
         {
-            const auto newInner = replaced (inner, place, newBlock);
+            return withInner (replaced (inner, place, newBlock));
+        }
 
+        /** The host's bytes with the plug-in's whole state replaced: the VST3 component
+            state (our block and the wrapper's private data), or the VST2 chunk. */
+        juce::MemoryBlock withState (const juce::MemoryBlock& state) const
+        {
+            if (format == PluginFormatUnderTest::vst2)
+                return with (state);
+
+            return withInner (state);
+        }
+
+    private:
+        juce::MemoryBlock withInner (const juce::MemoryBlock& newInner) const
+        {
             if (format == PluginFormatUnderTest::vst3)
             {
                 auto xml = std::make_unique<juce::XmlElement> (*hostXml);
@@ -103,11 +118,10 @@ namespace
             // fxb chunk bank: byteSize (all after the first 8 bytes) at 4, chunkSize at 156.
             auto result = newInner;
             writeBigEndian (result, 4, (juce::uint32) result.getSize() - 8);
-            writeBigEndian (result, 156, (juce::uint32) newBlock.getSize());
+            writeBigEndian (result, 156, (juce::uint32) (result.getSize() - 160));
             return result;
         }
 
-    private:
         static void writeBigEndian (juce::MemoryBlock& block, size_t offset, juce::uint32 value)
         {
             for (size_t i = 0; i < 4; ++i)
@@ -126,13 +140,18 @@ namespace
         return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
     }
 
-    class HostedState : public ::testing::TestWithParam<PluginFormatUnderTest>
+    /** A test on one of the built plug-ins, loaded through the host; which one the
+        test's parameter says. */
+    template <typename Parameter>
+    class HostedPlugin : public ::testing::TestWithParam<Parameter>
     {
     protected:
+        virtual PluginFormatUnderTest format() const = 0;
+
         void SetUp() override
         {
-            plugin = loadBuiltPlugin (GetParam());
-            ASSERT_NE (plugin, nullptr) << builtPluginFile (GetParam()).getFullPathName();
+            plugin = loadBuiltPlugin (format());
+            ASSERT_NE (plugin, nullptr) << builtPluginFile (format()).getFullPathName();
             ASSERT_GE (plugin->getParameters().size(), numProductParameters);
         }
 
@@ -158,6 +177,27 @@ namespace
         }
 
         std::unique_ptr<juce::AudioPluginInstance> plugin;
+    };
+
+    class HostedState : public HostedPlugin<PluginFormatUnderTest>
+    {
+    protected:
+        PluginFormatUnderTest format() const override { return GetParam(); }
+    };
+
+    /** A saved state from tests/data/states. Each holds drive1 = 0.25 and the foreign key
+        named here, unless its document cannot be read. */
+    struct StateFixture
+    {
+        const char* file;
+        bool holdsOurSettings;
+        const char* key;
+    };
+
+    class HostedDamagedState : public HostedPlugin<std::tuple<PluginFormatUnderTest, StateFixture>>
+    {
+    protected:
+        PluginFormatUnderTest format() const override { return std::get<0> (GetParam()); }
     };
 
     std::string formatName (const ::testing::TestParamInfo<PluginFormatUnderTest>& info)
@@ -224,6 +264,75 @@ TEST_P (HostedState, RoundTripRestoresEveryParameterAndKeepsAForeignKey)
     }
 }
 
+TEST_P (HostedDamagedState, LoadsWhatTheStateHolds)
+{
+    // Those with a "vst3-" name carry the VST3 wrapper's private data, which the VST2
+    // module gets as bytes after our block. A state whose document cannot be read leaves
+    // the state loaded before it.
+    const auto& fixture = std::get<1> (GetParam());
+    juce::MemoryBlock state;
+    ASSERT_TRUE (juce::File (ZENTROV_STATE_FIXTURES).getChildFile (fixture.file).loadFileAsData (state));
+
+    const HostState saved (format(), save());
+    ASSERT_TRUE (saved.isValid());
+    auto before = parseBlock (saved.ourBlock());
+    ASSERT_NE (before, nullptr);
+    before->setAttribute ("drive1", "0.7500");
+    before->setAttribute ("previous_note", "kept");
+    juce::MemoryBlock previousBlock;
+    juce::AudioProcessor::copyXmlToBinary (*before, previousBlock);
+    const auto previousState = saved.with (previousBlock);
+    plugin->setStateInformation (previousState.getData(), (int) previousState.getSize());
+    ASSERT_FLOAT_EQ (plugin->getParameters()[5]->getValue(), 0.75f);
+
+    const auto hostBytes = saved.withState (state);
+    plugin->setStateInformation (hostBytes.getData(), (int) hostBytes.getSize());
+
+    for (int i = 0; i < numProductParameters; ++i)
+    {
+        const auto value = plugin->getParameters()[i]->getValue();
+        EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << "parameter " << i << " is " << value;
+    }
+
+    EXPECT_FLOAT_EQ (plugin->getParameters()[5]->getValue(), fixture.holdsOurSettings ? 0.25f : 0.75f);
+
+    const HostState next (format(), save());
+    ASSERT_TRUE (next.isValid());
+    const auto document = parseBlock (next.ourBlock());
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->hasAttribute (fixture.key), fixture.holdsOurSettings);
+    EXPECT_EQ (document->hasAttribute ("previous_note"), ! fixture.holdsOurSettings);
+}
+
 INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedState,
                           ::testing::Values (PluginFormatUnderTest::vst3, PluginFormatUnderTest::vst2),
                           formatName);
+
+const StateFixture stateFixtures[] {
+    { "vst3-saved.bin", true, "studio_note" },
+    { "vst3-trailer-size-0x80000000.bin", true, "studio_note" },
+    { "vst3-trailer-size-all-ones.bin", true, "studio_note" },
+    { "vst3-trailer-deep-tree.bin", true, "studio_note" },
+    { "vst3-trailer-deep-array.bin", true, "studio_note" },
+    { "vst3-trailer-many-properties.bin", true, "studio_note" },
+    { "vst3-trailer-many-children.bin", true, "studio_note" },
+    { "vst3-trailer-long-array.bin", true, "studio_note" },
+    { "vst3-trailer-huge-binary.bin", true, "studio_note" },
+    { "state-many-attributes.bin", true, "k009999" },
+    { "state-many-entities.bin", true, "long_note" },
+    { "state-deep-nesting.bin", true, "studio_note" },
+    { "state-instruction-then-text.bin", true, "studio_note" },
+    { "state-self-referring-entity.bin", false, "studio_note" },
+    { "state-cut-hex-reference.bin", false, "studio_note" },
+};
+
+INSTANTIATE_TEST_SUITE_P (Fixtures, HostedDamagedState,
+                          ::testing::Combine (::testing::Values (PluginFormatUnderTest::vst3, PluginFormatUnderTest::vst2),
+                                              ::testing::ValuesIn (stateFixtures)),
+                          [] (const auto& info)
+                          {
+                              auto name = juce::File (std::get<1> (info.param).file).getFileNameWithoutExtension()
+                                              .retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789");
+                              return (std::get<0> (info.param) == PluginFormatUnderTest::vst3 ? "VST3_" : "VST2_")
+                                   + name.toStdString();
+                          });
