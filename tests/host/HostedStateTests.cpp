@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "HostEnvironment.h"
+#include "../StateFixtures.h"
 
 #include <cmath>
 #include <cstring>
@@ -185,16 +186,7 @@ namespace
         PluginFormatUnderTest format() const override { return GetParam(); }
     };
 
-    /** A saved state from tests/data/states. Each holds drive1 = 0.25 and the foreign key
-        named here, unless its document cannot be read. */
-    struct StateFixture
-    {
-        const char* file;
-        bool holdsOurSettings;
-        const char* key;
-    };
-
-    class HostedDamagedState : public HostedPlugin<std::tuple<PluginFormatUnderTest, StateFixture>>
+    class HostedDamagedState : public HostedPlugin<std::tuple<PluginFormatUnderTest, statetest::StateFixture>>
     {
     protected:
         PluginFormatUnderTest format() const override { return std::get<0> (GetParam()); }
@@ -308,31 +300,11 @@ INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedState,
                           ::testing::Values (PluginFormatUnderTest::vst3, PluginFormatUnderTest::vst2),
                           formatName);
 
-const StateFixture stateFixtures[] {
-    { "vst3-saved.bin", true, "studio_note" },
-    { "vst3-trailer-size-0x80000000.bin", true, "studio_note" },
-    { "vst3-trailer-size-all-ones.bin", true, "studio_note" },
-    { "vst3-trailer-deep-tree.bin", true, "studio_note" },
-    { "vst3-trailer-deep-array.bin", true, "studio_note" },
-    { "vst3-trailer-many-properties.bin", true, "studio_note" },
-    { "vst3-trailer-many-children.bin", true, "studio_note" },
-    { "vst3-trailer-long-array.bin", true, "studio_note" },
-    { "vst3-trailer-huge-binary.bin", true, "studio_note" },
-    { "state-many-attributes.bin", true, "k009999" },
-    { "state-many-entities.bin", true, "long_note" },
-    { "state-deep-nesting.bin", true, "studio_note" },
-    { "state-instruction-then-text.bin", true, "studio_note" },
-    { "state-self-referring-entity.bin", false, "studio_note" },
-    { "state-cut-hex-reference.bin", false, "studio_note" },
-};
-
 INSTANTIATE_TEST_SUITE_P (Fixtures, HostedDamagedState,
                           ::testing::Combine (::testing::Values (PluginFormatUnderTest::vst3, PluginFormatUnderTest::vst2),
-                                              ::testing::ValuesIn (stateFixtures)),
+                                              ::testing::ValuesIn (statetest::stateFixtures)),
                           [] (const auto& info)
                           {
-                              auto name = juce::File (std::get<1> (info.param).file).getFileNameWithoutExtension()
-                                              .retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789");
                               return (std::get<0> (info.param) == PluginFormatUnderTest::vst3 ? "VST3_" : "VST2_")
-                                   + name.toStdString();
+                                   + statetest::fixtureName (std::get<1> (info.param));
                           });
