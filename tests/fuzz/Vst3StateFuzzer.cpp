@@ -5,6 +5,7 @@
 
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 
 #include <dlfcn.h>
@@ -64,7 +65,7 @@ namespace
         tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
         {
             const auto count = (size_t) std::clamp<int64> ((int64) bytes.size() - position, 0, std::max (numBytes, 0));
-            std::memcpy (buffer, bytes.data() + position, count);
+            std::copy_n (bytes.begin() + position, count, static_cast<uint8_t*> (buffer));
             position += (int64) count;
 
             if (numBytesRead != nullptr)
@@ -189,7 +190,15 @@ namespace
     }
 }
 
+extern "C" int LLVMFuzzerInitialize (int*, char***);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
+// The module is loaded before the first input, so that the fuzzer sees its coverage.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    component();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

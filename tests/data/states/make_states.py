@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the saved-state fixtures of this folder: damaged and hostile states that hosts
-may hand back, each reproducing one fault. Run from anywhere; the files land next to it.
+may hand back, each reproducing one fault; and smaller ones of the same shapes as seeds
+for the fuzzers (tests/fuzz/corpus, tests/fuzz/vst3-corpus). Run from anywhere.
 
 A saved block is "VC2!", the text length (32-bit little-endian), the settings document
 and a zero byte. The VST3 wrapper appends its own private data: 8 zero bytes, a JUCE
@@ -107,7 +108,38 @@ FIXTURES = {
     "state-cut-hex-reference.bin": block(document()[:-2] + b' x="&#x4'),
 }
 
-if __name__ == "__main__":
-    for name, data in FIXTURES.items():
-        with open(os.path.join(HERE, name), "wb") as f:
+# Fuzzer seeds: the same shapes, small enough for the fuzzers' input limit of 64 KB.
+STATE_SEEDS = {
+    "many-attributes": block(document("".join(f' k{i:04d}="v"' for i in range(2000)))),
+    "many-entities": block(document(' long_note="' + "&amp;" * 6000 + '"')),
+    "deep-nesting": block(document(content="<a>" * 4000 + "</a>" * 4000)),
+    "instruction-then-text-in-settings": FIXTURES["state-instruction-then-text.bin"],
+    "plain-doctype": block(document(prolog="<!DOCTYPE settings>")),
+}
+
+VST3_SEEDS = {
+    "saved": FIXTURES["vst3-saved.bin"],
+    "trailer-size-0x80000000": FIXTURES["vst3-trailer-size-0x80000000.bin"],
+    "trailer-deep-tree": SAVED + trailer(nested_trees(5000)),
+    "trailer-deep-array": SAVED + trailer(nested_arrays(5000)),
+    "trailer-many-properties": FIXTURES["vst3-trailer-many-properties.bin"],
+    "trailer-many-children": FIXTURES["vst3-trailer-many-children.bin"],
+    "trailer-long-array": FIXTURES["vst3-trailer-long-array.bin"],
+    "trailer-huge-binary": FIXTURES["vst3-trailer-huge-binary.bin"],
+    "block-alone": SAVED,
+}
+
+
+def write_all(folder, files):
+    os.makedirs(folder, exist_ok=True)
+
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
+
+
+if __name__ == "__main__":
+    fuzz = os.path.join(HERE, "..", "..", "fuzz")
+    write_all(HERE, FIXTURES)
+    write_all(os.path.join(fuzz, "corpus"), STATE_SEEDS)
+    write_all(os.path.join(fuzz, "vst3-corpus"), VST3_SEEDS)
