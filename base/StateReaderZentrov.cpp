@@ -124,9 +124,6 @@ void StateReaderZentrov::readElements()
                 enterEntity();
                 frames.push_back (FrameKind::entity);
                 break;
-
-            case ContentStep::endOfText:
-                break;
         }
     }
 }
@@ -215,10 +212,8 @@ StateReaderZentrov::ContentStep StateReaderZentrov::readContent (FrameKind& kind
     {
         if (kind == FrameKind::contentInText)
         {
-            const auto step = readText();
-
-            if (step != ContentStep::endOfText)
-                return step;
+            if (const auto step = readText())
+                return *step;
 
             kind = FrameKind::content;
         }
@@ -270,7 +265,7 @@ StateReaderZentrov::ContentStep StateReaderZentrov::readContent (FrameKind& kind
     }
 }
 
-StateReaderZentrov::ContentStep StateReaderZentrov::readText()
+std::optional<StateReaderZentrov::ContentStep> StateReaderZentrov::readText()
 {
     for (;;)
     {
@@ -290,8 +285,9 @@ StateReaderZentrov::ContentStep StateReaderZentrov::readText()
             // A processing instruction is skipped like a comment: the framework's parser
             // stops its text there and then skips it as whitespace before the text again,
             // without end.
+            // The text ends at any other markup.
             if (! isComment && input[1] != '?')
-                return ContentStep::endOfText;
+                return {};
 
             input += isComment ? 4 : 2;
 

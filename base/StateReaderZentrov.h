@@ -25,16 +25,16 @@ struct StateDocumentZentrov
     It gives what juce::parseXML gives for the same text: the same texts parse and fail,
     with the same attribute names and values, including the framework's leniencies (an
     unknown entity reads as its name, a start tag cut off by the end of the text still
-    counts, text after the root element is ignored). It differs where the framework's
-    parser faults, and reads those texts as the parser means to:
+    counts, text after the root element is ignored). Where the framework's parser faults,
+    it reads the text as the parser means to:
     - deep nesting: the framework recurses once per level and exhausts the stack; this
       reader keeps its place in a list;
     - a processing instruction followed by text inside an element: the framework loops
       forever; here it is skipped like a comment;
     - a character reference cut off by the end of the text: the framework steps over the
-      terminator and reads on; here the text ends there;
-    - the framework's string appends, attribute name pool and repeated searches make some
-      large texts take quadratic time.
+      terminator and reads on; here the text ends there.
+    Where the framework takes quadratic time (its string appends, its pool of attribute
+    names, searches repeated from each position), this reader takes linear time.
 
     It refuses one construct that the framework reads: an entity that the document's DTD
     may declare. The framework's expansion of declared entities recurses without end on a
@@ -67,7 +67,7 @@ private:
     };
 
     enum class ElementStart { none, closed, open };
-    enum class ContentStep { finished, childElement, entityElements, endOfText };
+    enum class ContentStep { finished, childElement, entityElements };
     enum class FrameKind : uint8 { content, contentInText, entity };
 
     /** Where the text of an entity is parsed as elements, and where reading goes on after it. */
@@ -87,7 +87,7 @@ private:
 
     ElementStart readStartTag (bool isRoot);
     ContentStep readContent (FrameKind& kind);
-    ContentStep readText();
+    std::optional<ContentStep> readText();
     void enterEntity();
     void leaveEntity();
 
