@@ -4,6 +4,7 @@
 // each one must give. Every state holds drive1 = 0.25 and the foreign key named here,
 // unless its document cannot be read: then nothing of it is loaded.
 
+#include <ostream>
 #include <string>
 
 namespace statetest
@@ -34,6 +35,12 @@ namespace statetest
         { "state-self-referring-entity.bin", false, "studio_note" },
         { "state-cut-hex-reference.bin", false, "studio_note" },
     };
+
+    /** How a test's report names the fixture. */
+    inline void PrintTo (const StateFixture& fixture, std::ostream* out)
+    {
+        *out << fixture.file;
+    }
 
     /** A test name part made of a fixture's file name: its letters and digits. */
     inline std::string fixtureName (const StateFixture& fixture)
