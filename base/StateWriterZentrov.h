@@ -26,8 +26,8 @@ public:
     void writeBlock (MemoryBlock& destData);
 
 private:
-    void writeRaw (const String& text);
-    void writeEscaped (const String& text);
+    void writeRaw (const String& name);
+    void writeEscaped (const String& value);
 
     std::string text;
 };
