@@ -1,6 +1,7 @@
 #include "WindowCapture.h"
 
 #include <fstream>
+#include <set>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
@@ -42,6 +43,17 @@ juce::Image captureDesktopWindow (juce::Component& onDesktop)
 
     XCloseDisplay (display);
     return image;
+}
+
+int countDistinctColours (const juce::Image& image)
+{
+    std::set<juce::uint32> colours;
+
+    for (int y = 0; y < image.getHeight(); y += 4)
+        for (int x = 0; x < image.getWidth(); x += 4)
+            colours.insert (image.getPixelAt (x, y).getARGB());
+
+    return (int) colours.size();
 }
 
 juce::int64 residentMemoryBytes()

@@ -6,5 +6,9 @@
     of other clients (such as a plug-in's view) included. Null when there is no window. */
 juce::Image captureDesktopWindow (juce::Component& onDesktop);
 
+/** How many different colours a sample of every fourth pixel, both ways, holds: a window
+    that shows the editor's picture has hundreds, an empty one a handful. */
+int countDistinctColours (const juce::Image& image);
+
 /** The resident set size of this process, in bytes. */
 juce::int64 residentMemoryBytes();
