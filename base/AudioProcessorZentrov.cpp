@@ -1,7 +1,6 @@
 #include "base/AudioProcessorZentrov.h"
 
 #include <cmath>
-#include <utility>
 
 #include <xmmintrin.h>
 
@@ -122,12 +121,17 @@ namespace
 
             if (counter == 0 || processor.updatePending.load (std::memory_order_relaxed))
             {
-                // A request zeroed the count before raising the flag it set, so this frame is
-                // the first one after it; a forced update only adds up what has been counted.
+                // A request zeroes the count, so this frame is the first one after it; a forced
+                // update only adds up what has been counted so far.
                 if (processor.updatePending.load (std::memory_order_relaxed))
-                    processor.samplesSinceUpdate.store (std::exchange (uncounted, 0), std::memory_order_relaxed);
+                {
+                    processor.samplesSinceUpdate.store (1, std::memory_order_relaxed);
+                    uncounted = 0;
+                }
                 else
+                {
                     addUncounted();
+                }
 
                 processor.updateCounter = counter;
 
