@@ -99,6 +99,7 @@ void VorantisEqAudioProcessor::updateCoefficients()
     const auto releaseBase = releaseBasePeriods * inv;
 
     CompressorConstants constants;
+    anyBandSoloed = false;
 
     for (size_t b = 0; b < (size_t) numBands; ++b)
     {
@@ -121,6 +122,7 @@ void VorantisEqAudioProcessor::updateCoefficients()
         cleanWeight[b] = 1.0 - drive * drive;
         bandSolo[b] = isOn (*soloParams[b]);
         bandPaths[b] = pathFor ((BandMode) bandModes[b], driveSquared[b]);
+        anyBandSoloed = anyBandSoloed || bandSolo[b];
 
         constants.stepToNextBand();
     }
@@ -130,15 +132,17 @@ void VorantisEqAudioProcessor::updateCoefficients()
     enabled = isOn (*enableParam);
 }
 
-void VorantisEqAudioProcessor::updateInternalGain()
+/** At rest (the smoother at its target and the gains worked out from it) a frame changes
+    nothing in the internal gain. */
+forcedinline bool VorantisEqAudioProcessor::internalGainAtRest() const noexcept
+{
+    const auto& gain = *internalGainParam;
+    return gain.smoothedValue == lastSmoothedGain && gain.smoothedValue == gain.get();
+}
+
+void VorantisEqAudioProcessor::stepInternalGain()
 {
     auto& gain = *internalGainParam;
-
-    // At rest (the smoother at its target and the gains worked out from it) a frame changes
-    // nothing; the common case skips the smoother's out-of-line step.
-    if (gain.smoothedValue == lastSmoothedGain && gain.smoothedValue == gain.get())
-        return;
-
     const auto smoothed = gain.getSmoothedValue();
 
     if (smoothed == lastSmoothedGain)
@@ -148,10 +152,17 @@ void VorantisEqAudioProcessor::updateInternalGain()
     const auto dB = gain.convertFrom0to1 (smoothed);
     inputGain = std::pow (10.0, (double) dB * decibelsToLog10) * inputBoost;
     outputCompensation = 1.0 / juce::jmax (inputGain, smallestInputGain);
+    inputGainPair = StereoVector::both (inputGain);
+    outputCompensationPair = StereoVector::both (outputCompensation);
 }
 
 namespace
 {
+    forcedinline StereoVector widened (StereoFrame frame) noexcept
+    {
+        return StereoVector::of ((double) frame.left, (double) frame.right);
+    }
+
     forcedinline StereoVector eachChannel (double (*curve) (double) noexcept, StereoVector v)
     {
         return StereoVector::of (curve (v.left()), curve (v.right()));
@@ -167,90 +178,156 @@ namespace
     }
 }
 
-forcedinline StereoVector VorantisEqAudioProcessor::shape (size_t band, StereoVector v)
-{
-    switch ((BandMode) bandModes[band])
-    {
-        case BandMode::transistor:
-            return eachChannel (saturation::transistorCurve, v);
-
-        case BandMode::tube:
-            return eachChannel (saturation::tubeCurve, v);
-
-        case BandMode::compressorFast:
-            return compress (*fastCompressors[band], currentValue (*driveParams[band]), v);
-
-        case BandMode::compressorSlow:
-            return compress (*slowCompressors[band], currentValue (*driveParams[band]), v);
-
-        default:
-            return v;   // indices 4 to 9 shape nothing
-    }
-}
-
 VorantisEqAudioProcessor::BandPath VorantisEqAudioProcessor::pathFor (BandMode mode, double squaredDrive) noexcept
 {
+    switch (mode)
+    {
+        case BandMode::transistor:
+        case BandMode::tube:
+            break;
+
+        // The compressors have gains to ride whatever the drive.
+        case BandMode::compressorFast:  return BandPath::compressorFast;
+        case BandMode::compressorSlow:  return BandPath::compressorSlow;
+
+        default:                        return squaredDrive != 0.0 ? BandPath::unshaped : BandPath::clean;
+    }
+
     // At drive 0 the driven signal 0 dr is a zero of dr's own sign (dr is finite: the input
     // is limited and every filter is stable) and the clean weight is exactly 1, so
-    // 1 dr + S(0 dr) is dr itself, plus the Tube curve's value at 0. The compressors have
-    // gains to ride whatever the drive, so they always take the full path.
-    if (squaredDrive != 0.0 || mode == BandMode::compressorFast || mode == BandMode::compressorSlow)
-        return BandPath::driven;
+    // 1 dr + S(0 dr) is dr itself, plus the Tube curve's value at 0.
+    if (squaredDrive == 0.0)
+        return mode == BandMode::tube ? BandPath::cleanWithTubeOffset : BandPath::clean;
 
-    return mode == BandMode::tube ? BandPath::cleanWithTubeOffset : BandPath::clean;
+    return mode == BandMode::tube ? BandPath::tube : BandPath::transistor;
 }
 
 /** What band b adds to the chain, before bandScale: cleanWeight dr + S(driveSquared dr). */
 forcedinline StereoVector VorantisEqAudioProcessor::cleanAndShaped (size_t b, StereoVector dr)
 {
-    switch (bandPaths[b])
+    // The short-cuts first: they are the common case, and a test each.
+    const auto path = bandPaths[b];
+
+    if (path == BandPath::clean)
+        return dr;
+
+    if (path == BandPath::cleanWithTubeOffset)
+        return dr + StereoVector::both (saturation::tubeAtZero);
+
+    return StereoVector::both (cleanWeight[b]) * dr + shape (b, path, StereoVector::both (driveSquared[b]) * dr);
+}
+
+forcedinline StereoVector VorantisEqAudioProcessor::shape (size_t b, BandPath path, StereoVector v)
+{
+    switch (path)
     {
+        case BandPath::transistor:      return eachChannel (saturation::transistorCurve, v);
+        case BandPath::tube:            return eachChannel (saturation::tubeCurve, v);
+        case BandPath::compressorFast:  return compress (*fastCompressors[b], currentValue (*driveParams[b]), v);
+        case BandPath::compressorSlow:  return compress (*slowCompressors[b], currentValue (*driveParams[b]), v);
+
         case BandPath::clean:
-            return dr;
-
         case BandPath::cleanWithTubeOffset:
-            return dr + StereoVector::both (saturation::tubeAtZero);
-
-        case BandPath::driven:
+        case BandPath::unshaped:
         default:
-            return StereoVector::both (cleanWeight[b]) * dr + shape (b, StereoVector::both (driveSquared[b]) * dr);
+            return v;   // mode indices 4 to 9 shape nothing
     }
 }
 
 // Inlined into processSample, so that the four bands make one piece of straight code.
 forcedinline StereoVector VorantisEqAudioProcessor::processBand (size_t b, StereoVector x, StereoVector& soloSum,
-                                                                 bool& anySolo, bool meterCounting)
+                                                                 StereoVector& meterTerm)
 {
     const auto diff = emphasisFilters[b]->processFrame (x) - x;
-    const auto dr = diff * StereoVector::both (driveScale);
-    const auto contribution = cleanAndShaped (b, dr) * StereoVector::both (bandScale);
+    const auto contribution = cleanAndShaped (b, diff * StereoVector::both (driveScale))
+                            * StereoVector::both (bandScale);
 
     if (bandSolo[b])
-    {
         soloSum = soloSum + contribution;
-        anySolo = true;
-    }
 
-    const auto y = levelFilters[b]->processFrame (x + contribution);
-    addToMeter (b, contribution - diff, meterCounting);
-    return y;
+    meterTerm = contribution - diff;
+    return levelFilters[b]->processFrame (x + contribution);
 }
 
-/** Adds the frame's squared difference between the driven and the clean contribution, unless
-    the sums have stopped counting. */
-forcedinline void VorantisEqAudioProcessor::addToMeter (size_t b, StereoVector difference, bool counting)
+/** Adds the squared left and right meter terms of bands b and b + 1 to their sums, in double,
+    stored back in single precision: the two bands in one register. The sums of a reset start
+    from +0 instead. */
+forcedinline void VorantisEqAudioProcessor::addToMeters (size_t b, StereoVector term, StereoVector nextTerm, bool reset)
 {
-    auto& sum = meterAccumulators[b];
+    auto& first = meterAccumulators[b];
+    auto& second = meterAccumulators[b + 1];
 
-    if (meterResetRequest.load (std::memory_order_relaxed))
-        sum.store (0.0f, std::memory_order_relaxed);
+    auto sums = _mm_setzero_pd();
 
-    if (counting)
+    if (! reset)
+        sums = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_set_ss (first.load (std::memory_order_relaxed)),
+                                              _mm_set_ss (second.load (std::memory_order_relaxed))));
+
+    const auto squares = (term * term).lanes;
+    const auto nextSquares = (nextTerm * nextTerm).lanes;
+    sums = _mm_add_pd (_mm_add_pd (sums, _mm_unpacklo_pd (squares, nextSquares)), _mm_unpackhi_pd (squares, nextSquares));
+
+    const auto singles = _mm_cvtpd_ps (sums);
+    first.store (_mm_cvtss_f32 (singles), std::memory_order_relaxed);
+    second.store (_mm_cvtss_f32 (_mm_shuffle_ps (singles, singles, _MM_SHUFFLE (1, 1, 1, 1))),
+                  std::memory_order_relaxed);
+}
+
+/** The frame's meter terms into the sums (unless they have stopped counting), then the count;
+    a reset request, read once at the start of the frame, zeroes both first. */
+forcedinline void VorantisEqAudioProcessor::updateMeters (const MeterTerms& terms, bool reset, juce::uint32 count)
+{
+    if (count < meterFrameLimit)
     {
-        const auto squares = difference * difference;
-        const auto total = (double) sum.load (std::memory_order_relaxed) + squares.left() + squares.right();
-        sum.store ((float) total, std::memory_order_relaxed);
+        addToMeters (0, terms[0], terms[1], reset);
+        addToMeters (2, terms[2], terms[3], reset);
     }
+    else if (reset)
+    {
+        for (auto& sum : meterAccumulators)
+            sum.store (0.0f, std::memory_order_relaxed);
+    }
+
+    meterSampleCount.store (reset ? 0 : count + 1, std::memory_order_relaxed);
+
+    if (reset)
+        meterResetRequest.store (false, std::memory_order_relaxed);
+}
+
+forcedinline StereoFrame VorantisEqAudioProcessor::processChain (StereoVector input)
+{
+    // Read once a frame, so that a reset raised meanwhile applies to a whole frame, the next
+    // one. Only this thread changes the count.
+    const auto resetMeters = meterResetRequest.load (std::memory_order_relaxed);
+    const auto count = meterSampleCount.load (std::memory_order_relaxed);
+
+    auto x = input * inputGainPair;
+    auto soloSum = StereoVector::both (0.0);
+    MeterTerms terms;
+
+    // Treble first, Bass last; written out so that the bands become one piece of straight code.
+    static_assert (numBands == 4);
+    x = processBand (3, x, soloSum, terms[3]);
+    x = processBand (2, x, soloSum, terms[2]);
+    x = processBand (1, x, soloSum, terms[1]);
+    x = processBand (0, x, soloSum, terms[0]);
+
+    x = lowCutFilter->processFrame (x);
+    x = highCutFilter->processFrame (x);
+
+    const auto out = anyBandSoloed ? soloSum * StereoVector::both (soloScale) : x;
+    updateMeters (terms, resetMeters, count);
+
+    const auto output = _mm_cvtpd_ps ((out * outputCompensationPair).lanes);
+    return { _mm_cvtss_f32 (output), _mm_cvtss_f32 (_mm_shuffle_ps (output, output, _MM_SHUFFLE (1, 1, 1, 1))) };
+}
+
+// Kept out of processSample, so that on the common path the frame never has to outlive a call
+// (which would take it through a general-purpose register and back).
+[[gnu::noinline]] StereoFrame VorantisEqAudioProcessor::processSampleWhileGainMoves (StereoVector input)
+{
+    stepInternalGain();
+    return processChain (input);
 }
 
 StereoFrame VorantisEqAudioProcessor::processSample (StereoFrame frame)
@@ -258,35 +335,10 @@ StereoFrame VorantisEqAudioProcessor::processSample (StereoFrame frame)
     if (! enabled)
         return frame;
 
-    updateInternalGain();
+    const auto input = widened (frame);
 
-    auto x = StereoVector::of ((double) frame.left, (double) frame.right) * StereoVector::both (inputGain);
-    auto soloSum = StereoVector::both (0.0);
-    bool anySolo = false;
+    if (! internalGainAtRest())
+        return processSampleWhileGainMoves (input);
 
-    // Only this thread changes the count, and only after the bands.
-    const auto meterCounting = meterSampleCount.load (std::memory_order_relaxed) < meterFrameLimit;
-
-    // Treble first, Bass last; written out so that the bands become one piece of straight code.
-    static_assert (numBands == 4);
-    x = processBand (3, x, soloSum, anySolo, meterCounting);
-    x = processBand (2, x, soloSum, anySolo, meterCounting);
-    x = processBand (1, x, soloSum, anySolo, meterCounting);
-    x = processBand (0, x, soloSum, anySolo, meterCounting);
-
-    x = lowCutFilter->processFrame (x);
-    x = highCutFilter->processFrame (x);
-
-    const auto out = anySolo ? soloSum * StereoVector::both (soloScale) : x;
-
-    meterSampleCount.store (meterSampleCount.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-
-    if (meterResetRequest.load (std::memory_order_relaxed))
-    {
-        meterSampleCount.store (0, std::memory_order_relaxed);
-        meterResetRequest.store (false, std::memory_order_relaxed);
-    }
-
-    const auto output = _mm_cvtpd_ps ((out * StereoVector::both (outputCompensation)).lanes);
-    return { _mm_cvtss_f32 (output), _mm_cvtss_f32 (_mm_shuffle_ps (output, output, _MM_SHUFFLE (1, 1, 1, 1))) };
+    return processChain (input);
 }

@@ -84,20 +84,31 @@ private:
     static BusesProperties stereoBuses();
     void addBandParameters (int band);
 
-    /** How a band's clean and shaped parts are worked out, decided at each update. */
-    enum class BandPath { driven, clean, cleanWithTubeOffset };
+    /** How a band's clean and shaped parts are worked out, decided at each update: the mode,
+        or at drive 0 a short-cut that gives the same bits. */
+    enum class BandPath { clean, cleanWithTubeOffset, transistor, tube, compressorFast, compressorSlow, unshaped };
+
+    /** Each band's difference between its driven and its clean contribution, this frame. */
+    using MeterTerms = std::array<StereoVector, numBands>;
 
     static BandPath pathFor (BandMode mode, double squaredDrive) noexcept;
-    StereoVector processBand (size_t band, StereoVector x, StereoVector& soloSum, bool& anySolo, bool meterCounting);
+    bool internalGainAtRest() const noexcept;
+    void stepInternalGain();
+    StereoFrame processSampleWhileGainMoves (StereoVector input);
+    StereoFrame processChain (StereoVector input);
+    StereoVector processBand (size_t band, StereoVector x, StereoVector& soloSum, StereoVector& meterTerm);
     StereoVector cleanAndShaped (size_t band, StereoVector dr);
-    StereoVector shape (size_t band, StereoVector v);
-    void addToMeter (size_t band, StereoVector difference, bool counting);
-    void updateInternalGain();
+    StereoVector shape (size_t band, BandPath path, StereoVector v);
+    void updateMeters (const MeterTerms& terms, bool reset, juce::uint32 count);
+    void addToMeters (size_t band, StereoVector term, StereoVector nextTerm, bool reset);
 
     std::array<BandPath, numBands> bandPaths {};
+    bool anyBandSoloed = false;
 
-    // The internal gain only needs recomputing when its smoothed value moves.
+    // The internal gain only needs recomputing when its smoothed value moves; the gains in
+    // both lanes are worked out with it.
     float lastSmoothedGain = -1.0f;
+    StereoVector inputGainPair = StereoVector::both (1.0), outputCompensationPair = StereoVector::both (1.0);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VorantisEqAudioProcessor)
 };
