@@ -273,25 +273,20 @@ forcedinline void VorantisEqAudioProcessor::addToMeters (size_t b, StereoVector 
                   std::memory_order_relaxed);
 }
 
-/** The frame's meter terms into the sums (unless they have stopped counting), then the count;
-    a reset request, read once at the start of the frame, zeroes both first. */
-forcedinline void VorantisEqAudioProcessor::updateMeters (const MeterTerms& terms, bool reset, juce::uint32 count)
+/** Band b's and b + 1's meter terms into their sums, unless the sums have stopped counting; a
+    reset request, read once at the start of the frame, zeroes them first. */
+forcedinline void VorantisEqAudioProcessor::meterPair (size_t b, StereoVector term, StereoVector nextTerm,
+                                                       bool reset, bool counting)
 {
-    if (count < meterFrameLimit)
+    if (counting)
     {
-        addToMeters (0, terms[0], terms[1], reset);
-        addToMeters (2, terms[2], terms[3], reset);
+        addToMeters (b, term, nextTerm, reset);
     }
     else if (reset)
     {
-        for (auto& sum : meterAccumulators)
-            sum.store (0.0f, std::memory_order_relaxed);
+        meterAccumulators[b].store (0.0f, std::memory_order_relaxed);
+        meterAccumulators[b + 1].store (0.0f, std::memory_order_relaxed);
     }
-
-    meterSampleCount.store (reset ? 0 : count + 1, std::memory_order_relaxed);
-
-    if (reset)
-        meterResetRequest.store (false, std::memory_order_relaxed);
 }
 
 forcedinline StereoFrame VorantisEqAudioProcessor::processChain (StereoVector input)
@@ -300,23 +295,31 @@ forcedinline StereoFrame VorantisEqAudioProcessor::processChain (StereoVector in
     // one. Only this thread changes the count.
     const auto resetMeters = meterResetRequest.load (std::memory_order_relaxed);
     const auto count = meterSampleCount.load (std::memory_order_relaxed);
+    const auto counting = count < meterFrameLimit;
 
     auto x = input * inputGainPair;
     auto soloSum = StereoVector::both (0.0);
-    MeterTerms terms;
+    StereoVector term, nextTerm;
 
     // Treble first, Bass last; written out so that the bands become one piece of straight code.
+    // The meters take two bands at a time, as soon as both are done.
     static_assert (numBands == 4);
-    x = processBand (3, x, soloSum, terms[3]);
-    x = processBand (2, x, soloSum, terms[2]);
-    x = processBand (1, x, soloSum, terms[1]);
-    x = processBand (0, x, soloSum, terms[0]);
+    x = processBand (3, x, soloSum, nextTerm);
+    x = processBand (2, x, soloSum, term);
+    meterPair (2, term, nextTerm, resetMeters, counting);
+    x = processBand (1, x, soloSum, nextTerm);
+    x = processBand (0, x, soloSum, term);
+    meterPair (0, term, nextTerm, resetMeters, counting);
 
     x = lowCutFilter->processFrame (x);
     x = highCutFilter->processFrame (x);
 
     const auto out = anyBandSoloed ? soloSum * StereoVector::both (soloScale) : x;
-    updateMeters (terms, resetMeters, count);
+
+    meterSampleCount.store (resetMeters ? 0 : count + 1, std::memory_order_relaxed);
+
+    if (resetMeters)
+        meterResetRequest.store (false, std::memory_order_relaxed);
 
     const auto output = _mm_cvtpd_ps ((out * outputCompensationPair).lanes);
     return { _mm_cvtss_f32 (output), _mm_cvtss_f32 (_mm_shuffle_ps (output, output, _MM_SHUFFLE (1, 1, 1, 1))) };

@@ -88,9 +88,6 @@ private:
         or at drive 0 a short-cut that gives the same bits. */
     enum class BandPath { clean, cleanWithTubeOffset, transistor, tube, compressorFast, compressorSlow, unshaped };
 
-    /** Each band's difference between its driven and its clean contribution, this frame. */
-    using MeterTerms = std::array<StereoVector, numBands>;
-
     static BandPath pathFor (BandMode mode, double squaredDrive) noexcept;
     bool internalGainAtRest() const noexcept;
     void stepInternalGain();
@@ -99,7 +96,7 @@ private:
     StereoVector processBand (size_t band, StereoVector x, StereoVector& soloSum, StereoVector& meterTerm);
     StereoVector cleanAndShaped (size_t band, StereoVector dr);
     StereoVector shape (size_t band, BandPath path, StereoVector v);
-    void updateMeters (const MeterTerms& terms, bool reset, juce::uint32 count);
+    void meterPair (size_t band, StereoVector term, StereoVector nextTerm, bool reset, bool counting);
     void addToMeters (size_t band, StereoVector term, StereoVector nextTerm, bool reset);
 
     std::array<BandPath, numBands> bandPaths {};
