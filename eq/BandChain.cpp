@@ -100,6 +100,7 @@ void VorantisEqAudioProcessor::updateCoefficients()
 
     CompressorConstants constants;
     anyBandSoloed = false;
+    curvesInUse = false;
 
     for (size_t b = 0; b < (size_t) numBands; ++b)
     {
@@ -123,6 +124,7 @@ void VorantisEqAudioProcessor::updateCoefficients()
         bandSolo[b] = isOn (*soloParams[b]);
         bandPaths[b] = pathFor ((BandMode) bandModes[b], driveSquared[b]);
         anyBandSoloed = anyBandSoloed || bandSolo[b];
+        curvesInUse = curvesInUse || bandPaths[b] == BandPath::transistor || bandPaths[b] == BandPath::tube;
 
         constants.stepToNextBand();
     }
@@ -203,6 +205,7 @@ VorantisEqAudioProcessor::BandPath VorantisEqAudioProcessor::pathFor (BandMode m
 }
 
 /** What band b adds to the chain, before bandScale: cleanWeight dr + S(driveSquared dr). */
+template <bool withCurves>
 forcedinline StereoVector VorantisEqAudioProcessor::cleanAndShaped (size_t b, StereoVector dr)
 {
     // The short-cuts first: they are the common case, and a test each.
@@ -214,15 +217,16 @@ forcedinline StereoVector VorantisEqAudioProcessor::cleanAndShaped (size_t b, St
     if (path == BandPath::cleanWithTubeOffset)
         return dr + StereoVector::both (saturation::tubeAtZero);
 
-    return StereoVector::both (cleanWeight[b]) * dr + shape (b, path, StereoVector::both (driveSquared[b]) * dr);
+    return StereoVector::both (cleanWeight[b]) * dr + shape<withCurves> (b, path, StereoVector::both (driveSquared[b]) * dr);
 }
 
+template <bool withCurves>
 forcedinline StereoVector VorantisEqAudioProcessor::shape (size_t b, BandPath path, StereoVector v)
 {
     switch (path)
     {
-        case BandPath::transistor:      return eachChannel (saturation::transistorCurve, v);
-        case BandPath::tube:            return eachChannel (saturation::tubeCurve, v);
+        case BandPath::transistor:      return withCurves ? eachChannel (saturation::transistorCurve, v) : v;
+        case BandPath::tube:            return withCurves ? eachChannel (saturation::tubeCurve, v) : v;
         case BandPath::compressorFast:  return compress (*fastCompressors[b], currentValue (*driveParams[b]), v);
         case BandPath::compressorSlow:  return compress (*slowCompressors[b], currentValue (*driveParams[b]), v);
 
@@ -235,11 +239,12 @@ forcedinline StereoVector VorantisEqAudioProcessor::shape (size_t b, BandPath pa
 }
 
 // Inlined into processSample, so that the four bands make one piece of straight code.
+template <bool withCurves>
 forcedinline StereoVector VorantisEqAudioProcessor::processBand (size_t b, StereoVector x, StereoVector& soloSum,
                                                                  StereoVector& meterTerm)
 {
     const auto diff = emphasisFilters[b]->processFrame (x) - x;
-    const auto contribution = cleanAndShaped (b, diff * StereoVector::both (driveScale))
+    const auto contribution = cleanAndShaped<withCurves> (b, diff * StereoVector::both (driveScale))
                             * StereoVector::both (bandScale);
 
     if (bandSolo[b])
@@ -289,6 +294,7 @@ forcedinline void VorantisEqAudioProcessor::meterPair (size_t b, StereoVector te
     }
 }
 
+template <bool withCurves>
 forcedinline StereoFrame VorantisEqAudioProcessor::processChain (StereoVector input)
 {
     // Read once a frame, so that a reset raised meanwhile applies to a whole frame, the next
@@ -304,11 +310,11 @@ forcedinline StereoFrame VorantisEqAudioProcessor::processChain (StereoVector in
     // Treble first, Bass last; written out so that the bands become one piece of straight code.
     // The meters take two bands at a time, as soon as both are done.
     static_assert (numBands == 4);
-    x = processBand (3, x, soloSum, nextTerm);
-    x = processBand (2, x, soloSum, term);
+    x = processBand<withCurves> (3, x, soloSum, nextTerm);
+    x = processBand<withCurves> (2, x, soloSum, term);
     meterPair (2, term, nextTerm, resetMeters, counting);
-    x = processBand (1, x, soloSum, nextTerm);
-    x = processBand (0, x, soloSum, term);
+    x = processBand<withCurves> (1, x, soloSum, nextTerm);
+    x = processBand<withCurves> (0, x, soloSum, term);
     meterPair (0, term, nextTerm, resetMeters, counting);
 
     x = lowCutFilter->processFrame (x);
@@ -326,11 +332,14 @@ forcedinline StereoFrame VorantisEqAudioProcessor::processChain (StereoVector in
 }
 
 // Kept out of processSample, so that on the common path the frame never has to outlive a call
-// (which would take it through a general-purpose register and back).
-[[gnu::noinline]] StereoFrame VorantisEqAudioProcessor::processSampleWhileGainMoves (StereoVector input)
+// (which would take it through a general-purpose register and back), and that path holds no
+// call at all: then it needs no registers saved, and keeps more values in registers.
+[[gnu::noinline]] StereoFrame VorantisEqAudioProcessor::processSampleWithCalls (StereoVector input, bool gainAtRest)
 {
-    stepInternalGain();
-    return processChain (input);
+    if (! gainAtRest)
+        stepInternalGain();
+
+    return processChain<true> (input);
 }
 
 StereoFrame VorantisEqAudioProcessor::processSample (StereoFrame frame)
@@ -339,9 +348,10 @@ StereoFrame VorantisEqAudioProcessor::processSample (StereoFrame frame)
         return frame;
 
     const auto input = widened (frame);
+    const auto gainAtRest = internalGainAtRest();
 
-    if (! internalGainAtRest())
-        return processSampleWhileGainMoves (input);
+    if (curvesInUse || ! gainAtRest)
+        return processSampleWithCalls (input, gainAtRest);
 
-    return processChain (input);
+    return processChain<false> (input);
 }

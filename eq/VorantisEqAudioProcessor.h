@@ -91,16 +91,21 @@ private:
     static BandPath pathFor (BandMode mode, double squaredDrive) noexcept;
     bool internalGainAtRest() const noexcept;
     void stepInternalGain();
-    StereoFrame processSampleWhileGainMoves (StereoVector input);
-    StereoFrame processChain (StereoVector input);
-    StereoVector processBand (size_t band, StereoVector x, StereoVector& soloSum, StereoVector& meterTerm);
-    StereoVector cleanAndShaped (size_t band, StereoVector dr);
-    StereoVector shape (size_t band, BandPath path, StereoVector v);
+    StereoFrame processSampleWithCalls (StereoVector input, bool gainAtRest);
+
+    // withCurves: whether the Transistor and Tube curves are worked out (a call each), or their
+    // bands are known to take a short-cut.
+    template <bool withCurves> StereoFrame processChain (StereoVector input);
+    template <bool withCurves> StereoVector processBand (size_t band, StereoVector x, StereoVector& soloSum,
+                                                         StereoVector& meterTerm);
+    template <bool withCurves> StereoVector cleanAndShaped (size_t band, StereoVector dr);
+    template <bool withCurves> StereoVector shape (size_t band, BandPath path, StereoVector v);
     void meterPair (size_t band, StereoVector term, StereoVector nextTerm, bool reset, bool counting);
     void addToMeters (size_t band, StereoVector term, StereoVector nextTerm, bool reset);
 
     std::array<BandPath, numBands> bandPaths {};
     bool anyBandSoloed = false;
+    bool curvesInUse = false;   // a band drives the Transistor or Tube curve
 
     // The internal gain only needs recomputing when its smoothed value moves; the gains in
     // both lanes are worked out with it.
