@@ -225,6 +225,7 @@ forcedinline StereoVector VorantisEqAudioProcessor::shape (size_t b, BandPath pa
 {
     switch (path)
     {
+        // Without curves these two are never reached (see processSample).
         case BandPath::transistor:      return withCurves ? eachChannel (saturation::transistorCurve, v) : v;
         case BandPath::tube:            return withCurves ? eachChannel (saturation::tubeCurve, v) : v;
         case BandPath::compressorFast:  return compress (*fastCompressors[b], currentValue (*driveParams[b]), v);

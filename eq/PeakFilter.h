@@ -44,7 +44,8 @@ struct PeakFilter
         return { y.left(), y.right() };
     }
 
-    // Defined here so that the band chain compiles into one piece of straight code.
+    // Defined here so that the band chain compiles into one piece of straight code, with the
+    // active case, written first, as its straight path.
     StereoVector processFrame (StereoVector x) noexcept
     {
         if (active)

@@ -93,8 +93,8 @@ private:
     void stepInternalGain();
     StereoFrame processSampleWithCalls (StereoVector input, bool gainAtRest);
 
-    // withCurves: whether the Transistor and Tube curves are worked out (a call each), or their
-    // bands are known to take a short-cut.
+    // withCurves: whether a band may drive the Transistor or Tube curve (a call per channel).
+    // Without, the chain holds no call at all; processSample takes it only while no band does.
     template <bool withCurves> StereoFrame processChain (StereoVector input);
     template <bool withCurves> StereoVector processBand (size_t band, StereoVector x, StereoVector& soloSum,
                                                          StereoVector& meterTerm);
