@@ -256,27 +256,23 @@ forcedinline StereoVector VorantisEqAudioProcessor::processBand (size_t b, Stere
 }
 
 /** Adds the squared left and right meter terms of bands b and b + 1 to their sums, in double,
-    stored back in single precision: the two bands in one register. The sums of a reset start
-    from +0 instead. */
+    rounded to single precision: the two bands in one register. The sums of a reset start from
+    +0 instead. They are read from this thread's own copy, both in one load, rather than from
+    the editor's atomic fields, whose loads take a detour through general-purpose registers. */
 forcedinline void VorantisEqAudioProcessor::addToMeters (size_t b, StereoVector term, StereoVector nextTerm, bool reset)
 {
-    auto& first = meterAccumulators[b];
-    auto& second = meterAccumulators[b + 1];
-
-    auto sums = _mm_setzero_pd();
-
-    if (! reset)
-        sums = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_set_ss (first.load (std::memory_order_relaxed)),
-                                              _mm_set_ss (second.load (std::memory_order_relaxed))));
+    auto sums = reset ? _mm_setzero_pd()
+                      : _mm_cvtps_pd (_mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (&meterSums[b])));
 
     const auto squares = (term * term).lanes;
     const auto nextSquares = (nextTerm * nextTerm).lanes;
     sums = _mm_add_pd (_mm_add_pd (sums, _mm_unpacklo_pd (squares, nextSquares)), _mm_unpackhi_pd (squares, nextSquares));
 
     const auto singles = _mm_cvtpd_ps (sums);
-    first.store (_mm_cvtss_f32 (singles), std::memory_order_relaxed);
-    second.store (_mm_cvtss_f32 (_mm_shuffle_ps (singles, singles, _MM_SHUFFLE (1, 1, 1, 1))),
-                  std::memory_order_relaxed);
+    _mm_storel_pi (reinterpret_cast<__m64*> (&meterSums[b]), singles);
+    meterAccumulators[b].store (_mm_cvtss_f32 (singles), std::memory_order_relaxed);
+    meterAccumulators[b + 1].store (_mm_cvtss_f32 (_mm_shuffle_ps (singles, singles, _MM_SHUFFLE (1, 1, 1, 1))),
+                                    std::memory_order_relaxed);
 }
 
 /** Band b's and b + 1's meter terms into their sums, unless the sums have stopped counting; a
@@ -290,6 +286,7 @@ forcedinline void VorantisEqAudioProcessor::meterPair (size_t b, StereoVector te
     }
     else if (reset)
     {
+        meterSums[b] = meterSums[b + 1] = 0.0f;
         meterAccumulators[b].store (0.0f, std::memory_order_relaxed);
         meterAccumulators[b + 1].store (0.0f, std::memory_order_relaxed);
     }

@@ -112,5 +112,9 @@ private:
     float lastSmoothedGain = -1.0f;
     StereoVector inputGainPair = StereoVector::both (1.0), outputCompensationPair = StereoVector::both (1.0);
 
+    // The meter sums as the audio thread last stored them, two bands to a 64-bit load or
+    // store; only that thread writes meterAccumulators, always from these.
+    alignas (16) std::array<float, numBands> meterSums {};
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VorantisEqAudioProcessor)
 };
