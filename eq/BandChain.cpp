@@ -160,6 +160,9 @@ void VorantisEqAudioProcessor::stepInternalGain()
 
 namespace
 {
+    // The Tube curve's value at 0 in both lanes, for the short-cut of a Tube band at drive 0.
+    const StereoVector tubeAtZeroPair = StereoVector::both (saturation::tubeAtZero);
+
     forcedinline StereoVector widened (StereoFrame frame) noexcept
     {
         return StereoVector::of ((double) frame.left, (double) frame.right);
@@ -215,7 +218,7 @@ forcedinline StereoVector VorantisEqAudioProcessor::cleanAndShaped (size_t b, St
         return dr;
 
     if (path == BandPath::cleanWithTubeOffset)
-        return dr + StereoVector::both (saturation::tubeAtZero);
+        return dr + tubeAtZeroPair;
 
     return StereoVector::both (cleanWeight[b]) * dr + shape<withCurves> (b, path, StereoVector::both (driveSquared[b]) * dr);
 }
