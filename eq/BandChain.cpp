@@ -135,11 +135,16 @@ void VorantisEqAudioProcessor::updateCoefficients()
 }
 
 /** At rest (the smoother at its target and the gains worked out from it) a frame changes
-    nothing in the internal gain. */
+    nothing in the internal gain. Compared by their bits, which keeps the test off the
+    floating-point unit: values that are equal but spelt differently (+0 and -0) only take a
+    step that changes nothing. */
 forcedinline bool VorantisEqAudioProcessor::internalGainAtRest() const noexcept
 {
     const auto& gain = *internalGainParam;
-    return gain.smoothedValue == lastSmoothedGain && gain.smoothedValue == gain.get();
+    const auto smoothed = juce::readUnaligned<juce::uint32> (&gain.smoothedValue);
+    const auto target = gain.get();
+    return smoothed == juce::readUnaligned<juce::uint32> (&lastSmoothedGain)
+        && smoothed == juce::readUnaligned<juce::uint32> (&target);
 }
 
 void VorantisEqAudioProcessor::stepInternalGain()
