@@ -265,8 +265,9 @@ forcedinline StereoVector VorantisEqAudioProcessor::processBand (size_t b, Stere
 
 /** Adds the squared left and right meter terms of bands b and b + 1 to their sums, in double,
     rounded to single precision: the two bands in one register. The sums of a reset start from
-    +0 instead. They are read from this thread's own copy, both in one load, rather than from
-    the editor's atomic fields, whose loads take a detour through general-purpose registers. */
+    +0 instead. This thread keeps its own copy of the sums, read and written two at a time; the
+    editor's atomic fields are written from that copy, by plain integer moves, and never read
+    here (their floating-point loads and stores would detour through integer registers). */
 forcedinline void VorantisEqAudioProcessor::addToMeters (size_t b, StereoVector term, StereoVector nextTerm, bool reset)
 {
     auto sums = reset ? _mm_setzero_pd()
@@ -278,9 +279,8 @@ forcedinline void VorantisEqAudioProcessor::addToMeters (size_t b, StereoVector 
 
     const auto singles = _mm_cvtpd_ps (sums);
     _mm_storel_pi (reinterpret_cast<__m64*> (&meterSums[b]), singles);
-    meterAccumulators[b].store (_mm_cvtss_f32 (singles), std::memory_order_relaxed);
-    meterAccumulators[b + 1].store (_mm_cvtss_f32 (_mm_shuffle_ps (singles, singles, _MM_SHUFFLE (1, 1, 1, 1))),
-                                    std::memory_order_relaxed);
+    meterAccumulators[b].store (meterSums[b], std::memory_order_relaxed);
+    meterAccumulators[b + 1].store (meterSums[b + 1], std::memory_order_relaxed);
 }
 
 /** Band b's and b + 1's meter terms into their sums, unless the sums have stopped counting; a
