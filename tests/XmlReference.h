@@ -27,6 +27,17 @@ namespace statetest
         return document;
     }
 
+    inline int countStartTags (const juce::String& text)
+    {
+        int count = 0;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            if (p.getAndAdvance() == '<' && *p != '/' && *p != '!' && *p != '?')
+                ++count;
+
+        return count;
+    }
+
     /** False for every text on which the framework's parser is known to fault, and for
         more: it only has to keep the reference runs safe. */
     inline bool juceParserIsSafeOn (const juce::String& text)
@@ -68,8 +79,9 @@ namespace statetest
         if (text.contains ("&<") && text.contains ("&#"))
             return false;
 
-        // It recurses once per level of nesting.
-        return text.length() < 100000;
+        // It recurses once per level of nesting, with large frames under the sanitizers:
+        // the number of start tags bounds the depth.
+        return text.length() < 100000 && countStartTags (text) <= 1000;
     }
 }
 
