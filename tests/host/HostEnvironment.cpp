@@ -1,6 +1,8 @@
 #include "HostEnvironment.h"
 
-#include <X11/Xlib.h>
+#if ! _WIN32
+ #include <X11/Xlib.h>
+#endif
 
 std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (PluginFormatUnderTest format, double sampleRate,
                                                             int blockSize)
@@ -29,6 +31,9 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (PluginFormatUnderTes
     return nullptr;
 }
 
+#if _WIN32
+void installQuietXErrorHandler() {}
+#else
 namespace
 {
     int ignoreXError (Display*, XErrorEvent*) { return 0; }
@@ -38,3 +43,4 @@ void installQuietXErrorHandler()
 {
     XSetErrorHandler (ignoreXError);
 }
+#endif

@@ -20,5 +20,6 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (PluginFormatUnderTes
                                                             double sampleRate = 48000.0,
                                                             int blockSize = 512);
 
-/** Installs an X error handler that ignores errors: editors may outlive their X resources. */
+/** Installs an X error handler that ignores errors: editors may outlive their X resources.
+    Windows has no such errors: there it does nothing. */
 void installQuietXErrorHandler();

@@ -2,9 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The pixels that the X server shows for a component's desktop window, child windows
-    of other clients (such as a plug-in's view) included. Null when there is no window. */
+/** The pixels that the screen shows for a component's desktop window, child windows
+    (such as a plug-in's view) included. Null when there is no window. One implementation
+    per platform: WindowCapture.cpp (X11), WindowCaptureWindows.cpp. */
 juce::Image captureDesktopWindow (juce::Component& onDesktop);
 
-/** The resident set size of this process, in bytes. */
+/** The resident set size (on Windows, the working set) of this process, in bytes. */
 juce::int64 residentMemoryBytes();

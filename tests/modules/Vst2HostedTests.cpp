@@ -1,5 +1,5 @@
-// The 32-bit VST 2.4 deliverable inside a 32-bit JUCE host: loaded, prepared and fed
-// audio exactly as a DAW would drive it.
+// The 32-bit VST 2.4 deliverable inside a 32-bit JUCE host: loaded, prepared, fed
+// audio, saved and restored, and its editor opened, exactly as a DAW would drive it.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -97,6 +98,60 @@ TEST (Vst2Hosted, NotANumberInputIsTakenAsPlusTwenty)
 
     // The substituted sample reaches the output: the frame carries far more than the sine.
     EXPECT_GT (std::abs (fromNaN.getSample (0, specialFrame)), 1.0f);
+}
+
+TEST (Vst2Hosted, SavedStateRestoresEveryParameterInANewInstance)
+{
+    constexpr int numProductParameters = 28;
+    auto plugin = loadDeliverable();
+    ASSERT_NE (plugin, nullptr);
+
+    std::vector<float> saved;
+
+    for (int i = 0; i < numProductParameters; ++i)
+    {
+        auto* parameter = plugin->getParameters()[i];
+        parameter->setValueNotifyingHost ((float) ((i * 37) % 100) / 100.0f);
+        saved.push_back (parameter->getValue());
+    }
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    plugin.reset();
+
+    // A host reopening the session: a new instance, given the stored chunk.
+    auto restored = loadDeliverable();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+
+    for (int i = 0; i < numProductParameters; ++i)
+        EXPECT_NEAR (restored->getParameters()[i]->getValue(), saved[(size_t) i], 0.00006f) << "parameter " << i;
+}
+
+TEST (Vst2Hosted, EditorOpensAt1280By520AndCloses)
+{
+    auto plugin = loadDeliverable();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->hasEditor());
+    plugin->prepareToPlay (sampleRate, blockSize);
+
+    for (int cycle = 0; cycle < 3; ++cycle)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << "cycle " << cycle;
+        EXPECT_EQ (editor->getWidth(), 1280);
+        EXPECT_EQ (editor->getHeight(), 520);
+
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+
+        editor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+    plugin->releaseResources();
 }
 
 int main (int argc, char** argv)
