@@ -170,10 +170,16 @@ TEST_F (SavedState, HostPathAndUserName)
     EXPECT_EQ (document->getStringAttribute ("daw"),
                juce::AudioProcessorZentrov::pathTail (executable.getFullPathName()));
 
+   #if _WIN32
+    // The name Windows gives the logged-on user in every process's environment.
+    EXPECT_EQ (document->getStringAttribute ("username"),
+               juce::SystemStats::getEnvironmentVariable ("USERNAME", "<unset>"));
+   #else
     // The login name as the system's own tool reports it.
     juce::ChildProcess id;
     ASSERT_TRUE (id.start ("id -un"));
     EXPECT_EQ (document->getStringAttribute ("username"), id.readAllProcessOutput().trim());
+   #endif
 }
 
 TEST_F (SavedState, ValuesHaveFourDecimals)

@@ -182,9 +182,11 @@ TEST_P (HostedState, HostKeepsOurSettingsDocument)
     EXPECT_EQ (document->getStringAttribute ("pluginversion"), "260");
     EXPECT_EQ (document->getStringAttribute ("samplerate"), "48000");
 
-    // The host is this test executable; the state names the tail of its path.
+    // The host is this test executable; the state names the tail of its path, with "/"
+    // between its parts on every platform.
     const auto daw = document->getStringAttribute ("daw");
-    const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                .getFullPathName().replaceCharacter ('\\', '/');
     EXPECT_TRUE (daw.endsWith ("/" + juce::File (executable).getFileName())) << daw;
     EXPECT_TRUE (executable.endsWith ("/" + daw)) << daw;
 }
