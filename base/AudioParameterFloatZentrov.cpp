@@ -91,14 +91,17 @@ float AudioParameterFloatZentrov::getSmoothedValue() noexcept
     return smoothedValue;
 }
 
+float AudioParameterFloatZentrov::logarithmicValue (float normalised) const noexcept
+{
+    const auto a = std::log (minimumValue);
+    const auto b = std::log (maximumValue);
+    return std::exp ((b - a) * normalised + a);
+}
+
 float AudioParameterFloatZentrov::convertFrom0to1 (float normalised) const noexcept
 {
     if (unitType == UnitType::frequency || unitType == UnitType::logarithmic)
-    {
-        const auto a = std::log (minimumValue);
-        const auto b = std::log (maximumValue);
-        return std::exp ((b - a) * normalised + a);
-    }
+        return logarithmicValue (normalised);
 
     return (maximumValue - minimumValue) * normalised + minimumValue;
 }

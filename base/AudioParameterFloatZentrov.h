@@ -60,6 +60,10 @@ public:
 private:
     AudioParameterFloatAttributes makeAttributes();
 
+    /** The logarithmic mapping of the range, in single precision: frequencies and
+        bandwidths take it for their values, and durations for their texts. */
+    float logarithmicValue (float normalised) const noexcept;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioParameterFloatZentrov)
 };
 

@@ -41,6 +41,8 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override {}
     void processBlock (AudioBuffer<float>& buffer, MidiBuffer& midi) override;
+    // Double precision stays the framework's (unsupported); named here so that it is not hidden.
+    using AudioProcessor::processBlock;
 
     int getNumPrograms() override;
     int getCurrentProgram() override;

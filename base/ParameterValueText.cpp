@@ -215,7 +215,9 @@ std::string AudioParameterFloatZentrov::valueToText (float x, zentrov::Deliverab
 
         case UnitType::duration:
         {
-            const auto f = (double) convertFrom0to1 (x);
+            // The text spreads durations logarithmically over the range, although the
+            // value a duration parameter hands to the signal path is linear in x.
+            const auto f = (double) logarithmicValue (x);
 
             if (f > 0.0)
                 return durationToText (f);

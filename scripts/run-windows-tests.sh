@@ -34,7 +34,7 @@ wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
 
 status=0
 for tree in "$@"; do
-  ctest --test-dir "$tree" --output-on-failure -j 4 || status=1
+  ctest --test-dir "$tree" --no-tests=error --output-on-failure -j 4 || status=1
 done
 
 wineserver --kill

@@ -9,12 +9,12 @@ jobs="$(nproc)"
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/test -j "$jobs"
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+ctest --test-dir build/test --no-tests=error --output-on-failure -j "$jobs"
 
 # The 32-bit VST 2.4 deliverable, built in its own tree, and the tests that load it.
 cmake -S . -B build/test32 -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTROV_32BIT_DELIVERABLE=ON
 cmake --build build/test32 -j "$jobs"
-ctest --test-dir build/test32 --output-on-failure -j "$jobs"
+ctest --test-dir build/test32 --no-tests=error --output-on-failure -j "$jobs"
 
 # The Windows modules, cross-compiled with mingw-w64, and their tests under Wine: the
 # unit tests, the module tests with the Windows entry points, version resources and
@@ -33,9 +33,9 @@ echo "Windows stages took $(( SECONDS - windows_started )) s"
 # the hosted memory-growth check means what it says.
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTROV_SANITIZE=address
 cmake --build build/asan -j "$jobs" --target unit_tests hosted_tests
-ctest --test-dir build/asan -L unit --output-on-failure -j "$jobs"
+ctest --test-dir build/asan -L unit --no-tests=error --output-on-failure -j "$jobs"
 ASAN_OPTIONS=quarantine_size_mb=0 LSAN_OPTIONS=suppressions="$PWD/tests/host/lsan.supp" \
-    ctest --test-dir build/asan -L hosted --output-on-failure -j "$jobs"
+    ctest --test-dir build/asan -L hosted --no-tests=error --output-on-failure -j "$jobs"
 
 # The state loader fuzzed for a minute with libFuzzer (clang, with ASan+UBSan), starting
 # from the seeds in tests/fuzz/corpus.
@@ -56,4 +56,4 @@ grep "stat::number_of_executed_units" build/fuzz/state-fuzzer.log
 # TSan: the unit tests, among them states loaded while audio runs.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTROV_SANITIZE=thread
 cmake --build build/tsan -j "$jobs" --target unit_tests
-ctest --test-dir build/tsan -L unit --output-on-failure -j "$jobs"
+ctest --test-dir build/tsan -L unit --no-tests=error --output-on-failure -j "$jobs"

@@ -123,7 +123,9 @@ TEST (ValueText, LinearAndSpecialUnitTypes)
                                                  { 0.4899f, "-0.1 dB" } });
     expectTexts (make (1.0f, 20.0f, 12), { { 0.0f, "1.0:1" }, { 1.0f, "20:1" } });
     expectTexts (make (0.0f, 20.0f, 12), { { 0.0f, "0.0:1" } });
-    expectTexts (make (0.001f, 100.0f, 13), { { 0.0f, "1 ms" }, { 1.0f, "1 minute" } });
+    // Durations are spread logarithmically over the range: 0.5 is the geometric middle.
+    expectTexts (make (0.001f, 100.0f, 13), { { 0.25f, "17 ms" }, { 0.5f, "316 ms" }, { 0.75f, "5 sec" },
+                                              { 1.0f, "1 minute" } });
     expectTexts (makeChoice ({}, 10), { { 0.3f, "Modes not set!" } });
     expectTexts (makeChoice (modes, 1), { { 1.0f, "Transistor" } });
 }
