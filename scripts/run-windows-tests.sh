@@ -28,8 +28,11 @@ wineserver --persistent
 
 # The editor asks for "Microsoft Sans Serif" by name. Wine has no such face: give it
 # Wine's own faces and let Tahoma stand in, as Windows' own font substitutes would.
+# Wine's replacement also lists the name among the installed faces, as Windows does.
 cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+     /v "Microsoft Sans Serif" /t REG_SZ /d Tahoma /f > /dev/null
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' \
      /v "Microsoft Sans Serif" /t REG_SZ /d Tahoma /f > /dev/null
 
 status=0
