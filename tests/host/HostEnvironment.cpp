@@ -1,8 +1,5 @@
 #include "HostEnvironment.h"
 
-#if ! _WIN32
- #include <X11/Xlib.h>
-#endif
 
 std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (PluginFormatUnderTest format, double sampleRate,
                                                             int blockSize)
@@ -30,17 +27,3 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (PluginFormatUnderTes
 
     return nullptr;
 }
-
-#if _WIN32
-void installQuietXErrorHandler() {}
-#else
-namespace
-{
-    int ignoreXError (Display*, XErrorEvent*) { return 0; }
-}
-
-void installQuietXErrorHandler()
-{
-    XSetErrorHandler (ignoreXError);
-}
-#endif

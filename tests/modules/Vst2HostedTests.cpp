@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "QuietXErrors.h"
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -158,5 +160,6 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    installQuietXErrorHandler();
     return RUN_ALL_TESTS();
 }
