@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "QuietXErrors.h"
+#include "Sessions.h"
 
 #include <cmath>
 #include <limits>
@@ -13,6 +14,7 @@
 
 namespace
 {
+    constexpr int numProductParameters = 28;
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
     constexpr int specialFrame = 100;
@@ -104,7 +106,6 @@ TEST (Vst2Hosted, NotANumberInputIsTakenAsPlusTwenty)
 
 TEST (Vst2Hosted, SavedStateRestoresEveryParameterInANewInstance)
 {
-    constexpr int numProductParameters = 28;
     auto plugin = loadDeliverable();
     ASSERT_NE (plugin, nullptr);
 
@@ -128,6 +129,23 @@ TEST (Vst2Hosted, SavedStateRestoresEveryParameterInANewInstance)
 
     for (int i = 0; i < numProductParameters; ++i)
         EXPECT_NEAR (restored->getParameters()[i]->getValue(), saved[(size_t) i], 0.00006f) << "parameter " << i;
+}
+
+TEST (Vst2Hosted, RestoresSessionsSavedByTheLinuxAndTheWindowsBuild)
+{
+    auto plugin = loadDeliverable();
+    ASSERT_NE (plugin, nullptr);
+
+    for (const juce::String platform : sessions::platforms)
+    {
+        SCOPED_TRACE (platform);
+        juce::MemoryBlock session;
+        ASSERT_TRUE (sessions::sessionFile (platform, "vst2").loadFileAsData (session));
+        plugin->setStateInformation (session.getData(), (int) session.getSize());
+
+        for (int i = 0; i < numProductParameters; ++i)
+            EXPECT_NEAR (plugin->getParameters()[i]->getValue(), sessions::sessionValue (i), 0.00006f) << "parameter " << i;
+    }
 }
 
 TEST (Vst2Hosted, EditorOpensAt1280By520AndCloses)
