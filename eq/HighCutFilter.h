@@ -1,27 +1,40 @@
 #pragma once
 
+#include <cstddef>
+
 #include "eq/StereoSample.h"
+#include "eq/StereoVector.h"
 
 /** Stereo one-pole low-pass; unconfigured it passes its input through. */
 struct HighCutFilter
 {
     double inputWeight = 1.0;
     double feedbackWeight = 0.0;
-    double y1Left = 0.0, y1Right = 0.0;
-    double x1Left = 0.0, x1Right = 0.0;
+
+    // Each left/right pair side by side and aligned, for one SSE2 load or store.
+    alignas (16) double y1Left = 0.0;
+    double y1Right = 0.0;
+    alignas (16) double x1Left = 0.0;
+    double x1Right = 0.0;
 
     void setCutoff (double sampleRate, float cutoff);
 
     StereoSample processFrame (double left, double right) noexcept
     {
-        return { runChannel (left, x1Left, y1Left), runChannel (right, x1Right, y1Right) };
+        const auto y = processFrame (StereoVector::of (left, right));
+        return { y.left(), y.right() };
     }
 
-    double runChannel (double x, double& x1, double& y1) const noexcept
+    StereoVector processFrame (StereoVector x) noexcept
     {
-        const auto y = inputWeight * x + feedbackWeight * y1;
-        y1 = y;
-        x1 = x;
+        const auto y = StereoVector::both (inputWeight) * x
+                     + StereoVector::both (feedbackWeight) * StereoVector::loadPair (y1Left);
+        y.storePair (y1Left);
+        x.storePair (x1Left);
         return y;
     }
 };
+
+// The SSE2 pair loads and stores rely on each right field following its left one.
+static_assert (offsetof (HighCutFilter, y1Right) == offsetof (HighCutFilter, y1Left) + sizeof (double));
+static_assert (offsetof (HighCutFilter, x1Right) == offsetof (HighCutFilter, x1Left) + sizeof (double));

@@ -1,28 +1,44 @@
 #pragma once
 
+#include <cstddef>
+
 #include "eq/StereoSample.h"
+#include "eq/StereoVector.h"
 
 /** Stereo first-order high-pass by the bilinear transform, without pre-warping. */
 struct LowCutFilter
 {
     double b0 = 0.0, b1 = 0.0, a1 = 0.0;
-    double x2Left = 0.0, x2Right = 0.0;
-    double y1Left = 0.0, y1Right = 0.0;
-    double x1Left = 0.0, x1Right = 0.0;
+
+    // Each left/right pair side by side and aligned, for one SSE2 load or store.
+    alignas (16) double x2Left = 0.0;
+    double x2Right = 0.0;
+    alignas (16) double y1Left = 0.0;
+    double y1Right = 0.0;
+    alignas (16) double x1Left = 0.0;
+    double x1Right = 0.0;
 
     void setCutoff (double sampleRate, float cutoff);
 
     StereoSample processFrame (double left, double right) noexcept
     {
-        return { runChannel (left, x1Left, x2Left, y1Left), runChannel (right, x1Right, x2Right, y1Right) };
+        const auto y = processFrame (StereoVector::of (left, right));
+        return { y.left(), y.right() };
     }
 
-    double runChannel (double x, double& x1, double& x2, double& y1) const noexcept
+    StereoVector processFrame (StereoVector x) noexcept
     {
-        const auto y = b0 * x + b1 * x1 + a1 * y1;
-        x2 = x1;
-        x1 = x;
-        y1 = y;
+        const auto x1 = StereoVector::loadPair (x1Left);
+        const auto y = StereoVector::both (b0) * x + StereoVector::both (b1) * x1
+                     + StereoVector::both (a1) * StereoVector::loadPair (y1Left);
+        x1.storePair (x2Left);
+        x.storePair (x1Left);
+        y.storePair (y1Left);
         return y;
     }
 };
+
+// The SSE2 pair loads and stores rely on each right field following its left one.
+static_assert (offsetof (LowCutFilter, x2Right) == offsetof (LowCutFilter, x2Left) + sizeof (double));
+static_assert (offsetof (LowCutFilter, y1Right) == offsetof (LowCutFilter, y1Left) + sizeof (double));
+static_assert (offsetof (LowCutFilter, x1Right) == offsetof (LowCutFilter, x1Left) + sizeof (double));

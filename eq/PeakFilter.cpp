@@ -36,9 +36,9 @@ void PeakFilter::setParameters (double sampleRate, double frequency, double gain
     a2 = 1.0 - alpha / amplitude;
 
     const auto n = 1.0 / a0;
-    nb0 = n * b0;
-    nb1 = n * b1;
-    nb2 = n * b2;
-    na1 = n * a1;
-    na2 = n * a2;
+    nb0 = StereoVector::both (n * b0);
+    nb1 = StereoVector::both (n * b1);
+    nb2 = StereoVector::both (n * b2);
+    na1 = StereoVector::both (n * a1);
+    na2 = StereoVector::both (n * a2);
 }

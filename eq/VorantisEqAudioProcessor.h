@@ -7,6 +7,7 @@
 #include "base/AudioParameterFloatZentrov.h"
 #include "base/AudioProcessorZentrov.h"
 #include "eq/BandCompressor.h"
+#include "eq/BandShaping.h"
 #include "eq/HighCutFilter.h"
 #include "eq/LowCutFilter.h"
 #include "eq/PeakFilter.h"
@@ -82,9 +83,18 @@ public:
 private:
     static BusesProperties stereoBuses();
     void addBandParameters (int band);
-    StereoSample processBand (int band, StereoSample x, StereoSample& soloSum, bool& anySolo);
-    double shape (int band, double v);
+
+    /** How a band's clean and shaped parts are worked out, decided at each update. */
+    enum class BandPath { driven, clean, cleanWithTubeOffset };
+
+    static BandPath pathFor (BandMode mode, double squaredDrive) noexcept;
+    StereoVector processBand (size_t band, StereoVector x, StereoVector& soloSum, bool& anySolo, bool meterCounting);
+    StereoVector cleanAndShaped (size_t band, StereoVector dr);
+    StereoVector shape (size_t band, StereoVector v);
+    void addToMeter (size_t band, StereoVector difference, bool counting);
     void updateInternalGain();
+
+    std::array<BandPath, numBands> bandPaths {};
 
     // The internal gain only needs recomputing when its smoothed value moves.
     float lastSmoothedGain = -1.0f;

@@ -107,15 +107,14 @@ extern "C"
 
 namespace
 {
-    /** Allocator calls made by processBlock over a number of blocks, after one block of warm-up. */
+    /** Allocator calls made by processBlock over a number of blocks, the very first one included:
+        the first frame runs the first coefficient update. */
     long allocatorCallsWhileProcessing (Processor& p, int blocks, const std::function<void (int)>& betweenBlocks)
     {
         std::vector<float> left (512), right (512);
         float* channels[] = { left.data(), right.data() };
         juce::AudioBuffer<float> buffer (channels, 2, 512);
         juce::MidiBuffer midi;
-        p.processBlock (buffer, midi);
-
         long calls = 0;
 
         for (int block = 0; block < blocks; ++block)

@@ -485,31 +485,3 @@ TEST (BandChain, ParameterValuesThatAreNotNumbersFallBackToTheirDefaults)
     EXPECT_EQ (left, referenceLeft);
     EXPECT_EQ (right, referenceRight);
 }
-
-TEST (BandChain, GoldenOutputForAFixedSetting)
-{
-    // A regression guard, not a correctness check: any change to the arithmetic shows here.
-    const auto output = render ([] (Processor& p)
-    {
-        for (int b = 1; b <= 4; ++b)
-        {
-            const juce::String n (b);
-            set (p, "mode" + n, modeValue (b - 1));
-            set (p, "drive" + n, 0.2f * (float) b);
-            set (p, "level" + n, 0.15f * (float) b);
-            set (p, "freq" + n, 0.3f);
-            set (p, "bandw" + n, 0.2f * (float) b);
-        }
-
-        set (p, "lowcut", 0.3f);
-        set (p, "highcut", 0.4f);
-        set (p, "int.gain", 0.6f);
-    }, 4096);
-
-    juce::uint64 hash = 14695981039346656037ull;
-
-    for (auto x : output)
-        hash = (hash ^ bitsOf (x)) * 1099511628211ull;
-
-    EXPECT_EQ (hash, 778771466336849903ull);
-}

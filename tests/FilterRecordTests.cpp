@@ -211,6 +211,43 @@ TEST (CutFilterRecords, UnconfiguredAndWideOpenStates)
     EXPECT_FALSE (belowPasses);
 }
 
+TEST (FilterRecords, HistoryFieldsHoldEachChannelsOwnValues)
+{
+    // Two frames with different inputs on the two channels; every history field must hold its
+    // own channel's value (the records move both channels at once).
+    const auto expectPair = [] (double left, double right, double expectedLeft, double expectedRight, const char* what)
+    {
+        EXPECT_EQ (left, expectedLeft) << what << "Left";
+        EXPECT_EQ (right, expectedRight) << what << "Right";
+    };
+
+    auto peakFilter = peak (48000.0, 1000.0, 6.0, 1.0);
+    const auto firstPeak = peakFilter.processFrame (0.25, -0.5);
+    const auto secondPeak = peakFilter.processFrame (0.75, 0.125);
+    expectPair (peakFilter.x0Left, peakFilter.x0Right, 0.75, 0.125, "x0");
+    expectPair (peakFilter.x1Left, peakFilter.x1Right, 0.75, 0.125, "x1");
+    expectPair (peakFilter.x2Left, peakFilter.x2Right, 0.25, -0.5, "x2");
+    expectPair (peakFilter.y1Left, peakFilter.y1Right, secondPeak.left, secondPeak.right, "y1");
+    expectPair (peakFilter.y2Left, peakFilter.y2Right, firstPeak.left, firstPeak.right, "y2");
+    EXPECT_NE (secondPeak.left, secondPeak.right);
+
+    LowCutFilter lowCut;
+    lowCut.setCutoff (48000.0, 100.0f);
+    lowCut.processFrame (0.25, -0.5);
+    const auto lowCutOut = lowCut.processFrame (0.75, 0.125);
+    expectPair (lowCut.x1Left, lowCut.x1Right, 0.75, 0.125, "low cut x1");
+    expectPair (lowCut.x2Left, lowCut.x2Right, 0.25, -0.5, "low cut x2");
+    expectPair (lowCut.y1Left, lowCut.y1Right, lowCutOut.left, lowCutOut.right, "low cut y1");
+
+    HighCutFilter highCut;
+    highCut.setCutoff (48000.0, 3000.0f);
+    highCut.processFrame (0.25, -0.5);
+    const auto highCutOut = highCut.processFrame (0.75, 0.125);
+    expectPair (highCut.x1Left, highCut.x1Right, 0.75, 0.125, "high cut x1");
+    expectPair (highCut.y1Left, highCut.y1Right, highCutOut.left, highCutOut.right, "high cut y1");
+    EXPECT_EQ (highCutOut.right, 0.25 * 0.125 + 0.75 * (0.25 * -0.5)) << "each channel's own history";
+}
+
 TEST (BandCompressorRecord, StartsHalfOpenAndConfigureKeepsTheGains)
 {
     BandCompressor compressor;
@@ -284,4 +321,46 @@ TEST (BandCompressorRecord, LoudInputPullsTheGainToTheThresholdAndChannelsStayIn
     EXPECT_GT (compressor.gainLeft, 0.1f / 1.5f);
     EXPECT_LT (compressor.gainLeft, 0.1f * 1.001f);
     EXPECT_GT (compressor.gainRight, 0.5f);
+}
+
+TEST (BandCompressorRecord, StepIsTheSinglePrecisionFormulaInEveryBranchConfiguredOrNot)
+{
+    // The formula, one channel at a time, exactly as written.
+    const auto formula = [] (const BandCompressor& c, float& x, float& g)
+    {
+        if (std::abs (x * g) > c.threshold)
+            g = g / (std::abs (x / c.threshold) * c.attack + 1.0f);
+        else if ((g = (1.0f - g) * c.release + g) > 1.0f)
+            g = 1.0f;
+
+        x = ((c.gainScale * g + c.gainOffset) * x) * c.outputScale;
+    };
+
+    const float inputs[] = { 0.0f, -0.0f, 0.03f, -0.7f, 2.5f, -40.0f, 1.0e-30f, 0.2f };
+
+    for (const auto configured : { false, true })
+    {
+        BandCompressor record;
+
+        if (configured)
+            record.configure (0.05f, 0.0013f, 0.0021f);
+        else
+            record.release = 3.0f;   // unconfigured: scale 0.75, offset 0.5; a release step overshoots 1
+
+        auto expected = record;
+
+        for (size_t i = 0; i < std::size (inputs); ++i)
+        {
+            auto left = inputs[i], right = inputs[(i + 3) % std::size (inputs)];
+            auto expectedLeft = left, expectedRight = right;
+            record.compressorStep (left, right);
+            formula (expected, expectedLeft, expected.gainLeft);
+            formula (expected, expectedRight, expected.gainRight);
+
+            EXPECT_EQ (bitsOf (left), bitsOf (expectedLeft)) << configured << ", input " << i;
+            EXPECT_EQ (bitsOf (right), bitsOf (expectedRight)) << configured << ", input " << i;
+            EXPECT_EQ (bitsOf (record.gainLeft), bitsOf (expected.gainLeft)) << configured << ", input " << i;
+            EXPECT_EQ (bitsOf (record.gainRight), bitsOf (expected.gainRight)) << configured << ", input " << i;
+        }
+    }
 }

@@ -279,7 +279,7 @@ TEST (ProductProcessor, OneUnnamedProgramWhoseSelectionRequestsAnUpdate)
     EXPECT_TRUE (processor.programs.empty());
 }
 
-TEST (ProductProcessor, PrepareToPlayRequestsAnUpdateAndKeepsTheOversamplerBlockSize)
+TEST (ProductProcessor, PrepareToPlayRequestsAnUpdateAndReleaseResourcesChangesNothing)
 {
     Processor processor;
     const auto blockSize = processor.oversamplerBlockSize;
@@ -295,6 +295,13 @@ TEST (ProductProcessor, PrepareToPlayRequestsAnUpdateAndKeepsTheOversamplerBlock
         EXPECT_EQ (processor.oversamplerBlockSize, blockSize);
     }
 
-    processor.releaseResources();
-    EXPECT_TRUE (processor.updatePending.load());
+    // Deactivation neither raises nor clears a request.
+    for (const auto pending : { false, true })
+    {
+        processor.updatePending = pending;
+        processor.samplesSinceUpdate = 9;
+        processor.releaseResources();
+        EXPECT_EQ (processor.updatePending.load(), pending);
+        EXPECT_EQ (processor.samplesSinceUpdate.load(), 9);
+    }
 }

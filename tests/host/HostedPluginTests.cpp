@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HostEnvironment.h"
-
-#include <cmath>
+#include "../ReferenceOutput.h"
 
 namespace
 {
@@ -18,19 +17,6 @@ namespace
         {
             plugin = loadBuiltPlugin (GetParam(), 48000.0, blockSize);
             ASSERT_NE (plugin, nullptr) << builtPluginFile (GetParam()).getFullPathName();
-        }
-
-        juce::AudioBuffer<float> processSine (float amplitude)
-        {
-            juce::AudioBuffer<float> buffer (2, blockSize);
-
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (channel, i, amplitude * std::sin (0.05f * (float) (i + channel)));
-
-            juce::MidiBuffer midi;
-            plugin->processBlock (buffer, midi);
-            return buffer;
         }
 
         std::unique_ptr<juce::AudioPluginInstance> plugin;
@@ -58,26 +44,14 @@ TEST_P (HostedPlugin, ReportsNameAndParametersInOrder)
     EXPECT_EQ (parameters[8]->getCurrentValueAsText(), "Tube");
 }
 
-TEST_P (HostedPlugin, ProcessesAudioIntoFiniteNonSilentOutput)
+TEST_P (HostedPlugin, RendersTheReferenceOutputBitForBit)
 {
-    plugin->prepareToPlay (48000.0, blockSize);
+    // The same code as the unit tests' product, behind the format wrapper and the host.
+    const auto load = [format = GetParam()]() -> std::unique_ptr<juce::AudioProcessor>
+    { return loadBuiltPlugin (format, referenceoutput::sampleRate, referenceoutput::blockSize); };
 
-    for (int block = 0; block < 20; ++block)
-    {
-        const auto output = processSine (0.5f);
-        auto peak = 0.0f;
-
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < blockSize; ++i)
-            {
-                ASSERT_TRUE (std::isfinite (output.getSample (channel, i)));
-                peak = std::max (peak, std::abs (output.getSample (channel, i)));
-            }
-
-        EXPECT_GT (peak, 0.01f);
-    }
-
-    plugin->releaseResources();
+    for (const auto& report : referenceoutput::differencesFromFile (ZENTROV_REFERENCE_OUTPUT_FILE, load))
+        ADD_FAILURE() << report;
 }
 
 TEST_P (HostedPlugin, RestoresEveryParameterFromSavedState)
