@@ -26,6 +26,10 @@ echo "Wine prefix made in $(( $(date +%s) - started )) s"
 # Keep one Wine server for all the test programs rather than one per program.
 wineserver --persistent
 
+# A test program that crashes ends, and fails, rather than waiting in Wine's debugger.
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+     /v Debugger /t REG_SZ /d "" /f > /dev/null
+
 # The editor asks for "Microsoft Sans Serif" by name. Wine has no such face: give it
 # Wine's own faces and let Tahoma stand in, as Windows' own font substitutes would.
 # Wine's replacement also lists the name among the installed faces, as Windows does.
@@ -37,7 +41,7 @@ wine reg add 'HKCU\Software\Wine\Fonts\Replacements' \
 
 status=0
 for tree in "$@"; do
-  ctest --test-dir "$tree" --no-tests=error --output-on-failure -j 4 || status=1
+  ctest --test-dir "$tree" --no-tests=error --output-on-failure --timeout 900 -j 4 || status=1
 done
 
 wineserver --kill

@@ -171,10 +171,12 @@ TEST_F (SavedState, HostPathAndUserName)
                juce::AudioProcessorZentrov::pathTail (executable.getFullPathName()));
 
    #if _WIN32
-    // The name Windows gives the logged-on user in every process's environment; one of
+    // The name Windows gives the logged-on user in every process's environment (under
+    // Wine, whose USERNAME stays the prefix's first user, WINEUSERNAME carries it); one of
     // more than 254 UTF-16 units is saved as the empty text. (The Windows tree runs this
     // test again under Wine with user names of 254 and 255 units.)
-    const auto name = juce::SystemStats::getEnvironmentVariable ("USERNAME", "<unset>");
+    const auto wineName = juce::SystemStats::getEnvironmentVariable ("WINEUSERNAME", {});
+    const auto name = wineName.isNotEmpty() ? wineName : juce::SystemStats::getEnvironmentVariable ("USERNAME", "<unset>");
     const auto units = (int) (name.toUTF16().sizeInBytes() / sizeof (juce::CharPointer_UTF16::CharType)) - 1;
     EXPECT_EQ (document->getStringAttribute ("username"), units <= 254 ? name : juce::String()) << units;
    #else

@@ -177,23 +177,12 @@ TEST (Vst2Hosted, EditorOpensAt1280By520AndCloses)
 
 TEST (Vst2Hosted, RendersTheReferenceOutputOfThe64BitBuild)
 {
-    // The reference file is rendered by the 64-bit build, so this compares the two builds.
-    // i386 glibc's sin, cos, atan, pow, exp and sinh round differently from x86_64 glibc's
-    // in the last bit or two for some arguments (sinh for about a quarter of them, the others
-    // for under 0.3 %; logf and expf agree). Such a difference enters the chain at about
-    // 1e-16 of a value; it reaches the float output as an occasional one-step rounding flip,
-    // and in the compressor modes through the single-precision gains (largest seen: 7.5e-9
-    // at an RMS level near 1). A tolerance of 1e-6 leaves a hundredfold margin and still
-    // fails any change of a formula or constant. With the chain disabled no such function
-    // runs, and the output must be the same bits.
-    constexpr double libmTolerance = 1.0e-6;
-
-    const auto toleranceFor = [] (const referenceoutput::Setting& setting)
-    { return referenceoutput::isDisabled (setting) ? 0.0 : libmTolerance; };
-
+    // The reference file is rendered by the 64-bit Linux build, so this compares the builds,
+    // within what a different C maths library allows.
     const auto load = []() -> std::unique_ptr<juce::AudioProcessor> { return loadDeliverable(); };
 
-    for (const auto& report : referenceoutput::differencesFromFile (ZENTROV_REFERENCE_OUTPUT_FILE, load, toleranceFor))
+    for (const auto& report : referenceoutput::differencesFromFile (ZENTROV_REFERENCE_OUTPUT_FILE, load,
+                                                                    referenceoutput::toleranceForThisBuild))
         ADD_FAILURE() << report;
 }
 
