@@ -1,15 +1,20 @@
 // Saved state and program list of AudioProcessorZentrov.
 
 #include "base/AudioProcessorZentrov.h"
+#include "base/StateReaderZentrov.h"
 #include "base/StateTextZentrov.h"
+#include "base/StateWriterZentrov.h"
 
 #include "eq/PluginIdentity.h"
 #include "platform/HostExecutable.h"
 #include "platform/UserName.h"
 #include "platform/UtcTime.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 namespace juce
 {
@@ -57,10 +62,98 @@ namespace
     }
 
     /** The document of a saved block, or nothing when the block holds none. */
-    std::unique_ptr<XmlElement> readStateDocument (const void* data, int sizeInBytes)
+    std::optional<StateDocumentZentrov> readStateDocument (const void* data, int sizeInBytes)
     {
         const auto text = StateTextZentrov::readBlockText (data, sizeInBytes);
-        return text.isEmpty() ? nullptr : StateTextZentrov::parse (text);
+
+        if (text.isEmpty())
+            return {};
+
+        return StateReaderZentrov::read (text);
+    }
+
+    using Attributes = std::vector<std::pair<String, String>>;
+
+    /** Sets an attribute as XmlElement::setAttribute does: a name already set keeps its
+        place and takes the new value. */
+    void setAttribute (Attributes& attributes, const String& name, const String& value)
+    {
+        for (auto& attribute : attributes)
+        {
+            if (attribute.first == name)
+            {
+                attribute.second = value;
+                return;
+            }
+        }
+
+        attributes.emplace_back (name, value);
+    }
+
+    /** Sets each parameter from the first attribute of its name; one without keeps its value. */
+    void restoreParameters (const Array<AudioProcessorParameter*>& parameters, const Attributes& attributes)
+    {
+        // The first attribute of each parameter's name, found in one pass over the attributes.
+        struct Hash { size_t operator() (const String& s) const noexcept { return s.hash(); } };
+        std::unordered_map<String, const String*, Hash> storedValues;
+
+        for (auto* parameter : parameters)
+            if (auto* withId = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
+                storedValues.emplace (withId->paramID, nullptr);
+
+        for (const auto& [name, value] : attributes)
+        {
+            const auto found = storedValues.find (name);
+
+            if (found != storedValues.end() && found->second == nullptr)
+                found->second = &value;
+        }
+
+        for (auto* parameter : parameters)
+        {
+            if (auto* withId = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
+            {
+                const auto* stored = storedValues.at (withId->paramID);
+                const double value = stored != nullptr ? StateTextZentrov::readNumber (*stored) : withId->getValue();
+                withId->setValue (toNormalisedValue (value));
+            }
+        }
+    }
+
+    /** An attribute to store, with its name's bytes at hand for sorting. */
+    struct MapEntry
+    {
+        std::string_view name;
+        std::pair<String, String>* attribute;
+
+        bool operator< (const MapEntry& other) const noexcept { return name < other.name; }
+    };
+
+    /** Refills the map with the attributes that have a name and a value; of equal names
+        the last one counts. The attributes are moved into the map. */
+    void refillSettingsMap (std::map<String, String, CodePointOrder>& settingsMap, Attributes& attributes)
+    {
+        std::vector<MapEntry> entries;
+
+        for (auto& attribute : attributes)
+            if (attribute.first.isNotEmpty() && attribute.second.isNotEmpty())
+                entries.push_back ({ { attribute.first.toRawUTF8(), attribute.first.getNumBytesAsUTF8() }, &attribute });
+
+        // In key order (UTF-8 bytes sort as their code points do) each entry goes to the
+        // end of the map in constant time. The stable sort keeps equal names in document order.
+        if (! std::is_sorted (entries.begin(), entries.end()))
+            std::stable_sort (entries.begin(), entries.end());
+
+        settingsMap.clear();
+
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            const auto isReplacedByTheNext = i + 1 < entries.size() && entries[i + 1].name == entries[i].name;
+
+            if (! isReplacedByTheNext)
+                settingsMap.emplace_hint (settingsMap.end(), std::move (entries[i].attribute->first),
+                                          std::move (entries[i].attribute->second));
+        }
     }
 }
 
@@ -113,8 +206,6 @@ String AudioProcessorZentrov::pathTail (const String& path)
 //==============================================================================
 void AudioProcessorZentrov::getStateInformation (MemoryBlock& destData)
 {
-    XmlElement root (rootTag);
-
     setSetting ("plugin", zentrov::identity::pluginName);
     setSetting ("pluginversion", String (zentrov::identity::minorVersion));
     setSetting ("date_modified", String (zentrov::platform::currentUtcTime()));
@@ -122,50 +213,38 @@ void AudioProcessorZentrov::getStateInformation (MemoryBlock& destData)
     setSetting ("samplerate", formatSampleRate (getSampleRate()));
     setSetting ("username", zentrov::platform::currentUserName());
 
+    Attributes parameterAttributes;
+
     for (auto* parameter : getParameters())
     {
         if (auto* withId = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
         {
-            root.setAttribute (withId->paramID, formatNormalisedValue (withId->getValue()));
+            setAttribute (parameterAttributes, withId->paramID, formatNormalisedValue (withId->getValue()));
             settingsMap.erase (withId->paramID);
         }
     }
 
-    for (const auto& [key, value] : settingsMap)
-        root.setAttribute (key, value);
+    // No key of the map is a parameter ID any more: each one follows the parameters.
+    StateWriterZentrov writer (rootTag);
 
-    copyXmlToBinary (root, destData);
+    for (const auto& [name, value] : parameterAttributes)
+        writer.writeAttribute (name, value);
+
+    for (const auto& [key, value] : settingsMap)
+        writer.writeAttribute (key, value);
+
+    writer.writeBlock (destData);
 }
 
 void AudioProcessorZentrov::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto document = readStateDocument (data, sizeInBytes);
+    auto document = readStateDocument (data, sizeInBytes);
 
-    if (document != nullptr && document->getTagName().equalsIgnoreCase (rootTag))
+    if (document.has_value() && document->tagName.equalsIgnoreCase (rootTag))
     {
-        for (auto* parameter : getParameters())
-        {
-            if (auto* withId = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
-            {
-                double stored = withId->getValue();
+        restoreParameters (getParameters(), document->attributes);
 
-                if (document->hasAttribute (withId->paramID))
-                    stored = StateTextZentrov::readNumber (document->getStringAttribute (withId->paramID));
-
-                withId->setValue (toNormalisedValue (stored));
-            }
-        }
-
-        settingsMap.clear();
-
-        for (int i = 0; i < document->getNumAttributes(); ++i)
-        {
-            const auto name = document->getAttributeName (i);
-            const auto value = document->getAttributeValue (i);
-
-            if (name.isNotEmpty() && value.isNotEmpty())
-                setSetting (name, value);
-        }
+        refillSettingsMap (settingsMap, document->attributes);
     }
 
     requestUpdate();
@@ -210,10 +289,19 @@ void AudioProcessorZentrov::setCurrentProgram (int index)
                     + programs[(size_t) currentProgram].second + " />";
 
     // A text that is not a well-formed element loads like a state that does not parse.
-    if (const auto element = StateTextZentrov::parse (text))
-        copyXmlToBinary (*element, programStateBlock);
+    if (const auto document = StateReaderZentrov::read (text))
+    {
+        StateWriterZentrov writer (document->tagName);
+
+        for (const auto& [name, value] : document->attributes)
+            writer.writeAttribute (name, value);
+
+        writer.writeBlock (programStateBlock);
+    }
     else
+    {
         programStateBlock.setSize (0);
+    }
 
     setStateInformation (programStateBlock.getData(), (int) programStateBlock.getSize());
 }

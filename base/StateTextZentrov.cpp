@@ -11,59 +11,6 @@ namespace juce
 
 namespace
 {
-    // Our documents are one element after the XML declaration. Texts that reach the
-    // faults of the framework's parser are treated like texts that do not parse:
-    // - it recurses once per level of element nesting, so deep nesting exhausts the
-    //   stack; the number of start tags bounds that depth;
-    // - an entity of a DTD may refer to itself, and the parser then recurses without end;
-    // - inside an element, a processing instruction followed by text makes it loop forever;
-    // - "&<" names an unknown entity whose name it parses again as elements, a text of
-    //   its own whose end the next fault can reach;
-    // - a hexadecimal character reference cut off by the end of the text makes it step
-    //   over the terminator and read on.
-    constexpr int maxStartTags = 1000;
-
-    int countStartTags (const String& text)
-    {
-        int count = 0;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        {
-            if (p.getAndAdvance() != '<')
-                continue;
-
-            const auto next = *p;
-
-            if (next != '/' && next != '!' && next != '?')
-                ++count;
-        }
-
-        return count;
-    }
-
-    bool hasProcessingInstructionAfterTheStart (const String& text)
-    {
-        const auto first = text.indexOf ("<?");
-
-        if (first < 0)
-            return false;
-
-        return text.substring (0, first).containsNonWhitespaceChars() || text.indexOf (first + 2, "<?") >= 0;
-    }
-
-    bool endsInsideHexReference (const String& text)
-    {
-        const auto start = text.lastIndexOf ("&#");
-
-        if (start < 0)
-            return false;
-
-        const auto tail = text.substring (start + 2);
-
-        return (tail.startsWithChar ('x') || tail.startsWithChar ('X'))
-            && tail.substring (1).containsOnly ("0123456789abcdefABCDEF");
-    }
-
     bool isDecimalDigit (juce_wchar c) noexcept
     {
         return c >= '0' && c <= '9';
@@ -94,18 +41,6 @@ String StateTextZentrov::readBlockText (const void* data, int sizeInBytes)
     HeapBlock<char> copy ((size_t) length + 4, true);
     std::memcpy (copy.get(), bytes + headerSize, (size_t) length);
     return String (CharPointer_UTF8 (copy.get()), (size_t) length);
-}
-
-std::unique_ptr<XmlElement> StateTextZentrov::parse (const String& text)
-{
-    if (text.contains ("<!DOCTYPE")
-        || hasProcessingInstructionAfterTheStart (text)
-        || text.contains ("&<")
-        || endsInsideHexReference (text)
-        || countStartTags (text) > maxStartTags)
-        return {};
-
-    return parseXML (text);
 }
 
 double StateTextZentrov::readNumber (const String& text)

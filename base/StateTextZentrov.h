@@ -2,15 +2,13 @@
 
 #include <juce_core/juce_core.h>
 
-#include <memory>
-
 namespace juce
 {
 
 /**
-    Reads saved-state blocks and the texts inside them. A block comes from the host and
-    may be damaged or hostile, so the reader keeps the framework's XML parser and number
-    reader away from the inputs on which they crash, hang or read past the text.
+    Reads the document text of a saved-state block and the numbers inside it. A block
+    comes from the host and may be damaged or hostile, so nothing here reads past the
+    block or the text; the document itself is read by StateReaderZentrov.
 */
 struct StateTextZentrov
 {
@@ -22,10 +20,6 @@ struct StateTextZentrov
         field says and the block holds, up to the first zero byte, decoded as UTF-8.
         Empty when the block is too short, has another magic or a length of 0 or less. */
     static String readBlockText (const void* data, int sizeInBytes);
-
-    /** The XML element of a text, or nothing when it does not parse, or when it is one of
-        the texts the framework's parser cannot handle safely (see the .cpp). */
-    static std::unique_ptr<XmlElement> parse (const String& text);
 
     /** The number at the start of a text, read as String::getDoubleValue reads it; 0 when
         there is none. */

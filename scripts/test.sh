@@ -38,20 +38,27 @@ ASAN_OPTIONS=quarantine_size_mb=0 LSAN_OPTIONS=suppressions="$PWD/tests/host/lsa
     ctest --test-dir build/asan -L hosted --no-tests=error --output-on-failure -j "$jobs"
 
 # The state loader fuzzed for a minute with libFuzzer (clang, with ASan+UBSan), starting
-# from the seeds in tests/fuzz/corpus.
+# from the seeds in tests/fuzz/corpus; then half a minute of the built VST3 module's
+# setState, whose wrapper reads its private data before our loader sees the state.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DZENTROV_SANITIZE=address -DZENTROV_FUZZ=ON
-cmake --build build/fuzz -j "$jobs" --target state_fuzzer
+cmake --build build/fuzz -j "$jobs" --target state_fuzzer vst3_state_fuzzer
 
-mkdir -p build/fuzz/state-corpus
-if ! build/fuzz/tests/fuzz/state_fuzzer -dict=tests/fuzz/state.dict -max_len=4096 -timeout=10 -seed=1 \
-        -max_total_time=60 -print_final_stats=1 -artifact_prefix=build/fuzz/ \
-        build/fuzz/state-corpus tests/fuzz/corpus > build/fuzz/state-fuzzer.log 2>&1; then
-    tail -n 80 build/fuzz/state-fuzzer.log
-    echo "state fuzzer failed; the input is in build/fuzz (crash-*, timeout-*, oom-*)"
-    exit 1
-fi
-grep "stat::number_of_executed_units" build/fuzz/state-fuzzer.log
+run_fuzzer() {
+    local name="$1" seeds="$2" seconds="$3"
+    mkdir -p "build/fuzz/$name-corpus"
+    if ! "build/fuzz/tests/fuzz/$name" -dict=tests/fuzz/state.dict -max_len=65536 -timeout=10 -seed=1 \
+            -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build/fuzz/$name-" \
+            "build/fuzz/$name-corpus" "$seeds" > "build/fuzz/$name.log" 2>&1; then
+        tail -n 80 "build/fuzz/$name.log"
+        echo "$name failed; the input is in build/fuzz ($name-crash-*, $name-timeout-*, $name-oom-*)"
+        exit 1
+    fi
+    grep "stat::number_of_executed_units" "build/fuzz/$name.log"
+}
+
+run_fuzzer state_fuzzer tests/fuzz/corpus 60
+run_fuzzer vst3_state_fuzzer tests/fuzz/vst3-corpus 30
 
 # TSan: the unit tests, among them states loaded while audio runs.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTROV_SANITIZE=thread

@@ -174,10 +174,10 @@ TEST_F (ProgramList, MalformedProgramTextLoadsNothingButRaisesTheRequest)
     processor.setCurrentProgram (2);
     EXPECT_FLOAT_EQ (processor.gain->getValue(), 0.4f);
 
-    // Text the framework's parser would never finish is treated the same way.
+    // Text on which the framework's parser would never finish reads as it means to.
     processor.serveUpdateRequest();
     processor.setCurrentProgram (3);
-    EXPECT_FLOAT_EQ (processor.gain->getValue(), 0.4f);
+    EXPECT_FLOAT_EQ (processor.gain->getValue(), 0.6f);
     EXPECT_EQ (processor.lastLoadedProgram, 3);
 }
 

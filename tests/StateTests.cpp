@@ -9,7 +9,9 @@
 #include "platform/UtcTime.h"
 
 #include <limits>
+#include <cstdio>
 #include <map>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -344,10 +346,6 @@ TEST_F (SavedState, UnusableBlocksChangeNothingButRaiseTheUpdateRequest)
 
     auto withLength = [&] (juce::uint32 length) { return frameBlock (goodText, length); };
 
-    std::string deepNesting;
-    for (int i = 0; i < 1000000; ++i)
-        deepNesting += "<a>";
-
     const std::vector<std::pair<const char*, juce::MemoryBlock>> cases {
         { "empty block", juce::MemoryBlock() },
         { "8 bytes", juce::MemoryBlock (good.getData(), 8) },
@@ -359,13 +357,6 @@ TEST_F (SavedState, UnusableBlocksChangeNothingButRaiseTheUpdateRequest)
         { "not XML", frameBlock ("settings drive3=0.75") },
         { "wrong root", settingsBlock ("drive3=\"0.75\" extra=\"x\"", "preset") },
         { "unclosed", frameBlock ("<settings drive3=\"0.75\">") },
-        // The framework's parser would recurse without end on this entity, once per level
-        // of nesting, and loop forever on text after a processing instruction in an element.
-        { "self-referring entity", frameBlock ("<!DOCTYPE s [<!ENTITY a \"x&a;\">]><settings drive3=\"&a;\"/>") },
-        { "instruction then text", frameBlock ("<settings drive3=\"0.75\"><?pi?>x</settings>") },
-        { "cut character reference", frameBlock ("<settings drive3=\"0.75\" note=\"&#x4") },
-        { "entity parsed as elements", frameBlock ("<settings drive3=\"0.75\">&<a>&#x;</settings>") },
-        { "deep nesting", frameBlock ("<settings drive3=\"0.75\">" + deepNesting) },
     };
 
     for (const auto& [name, block] : cases)
@@ -384,6 +375,52 @@ TEST_F (SavedState, UnusableBlocksChangeNothingButRaiseTheUpdateRequest)
 
     processor.setStateInformation (nullptr, 100);
     EXPECT_EQ (parameter ("drive3").getValue(), 0.3f);
+}
+
+TEST_F (SavedState, ReaderRefusesOnlyTheConstructsThatFault)
+{
+    // Each construct on which the framework's XML parser faults, next to its well-formed
+    // neighbour. The reader reads what it can read soundly and refuses the rest.
+    auto repeat = [] (const std::string& piece, int times)
+    {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+
+    const std::string start = "<settings drive3=\"0.75\"";
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+    struct Case { const char* name; std::string text; bool loads; };
+    const std::vector<Case> cases {
+        { "plain DOCTYPE", declaration + "<!DOCTYPE settings>" + start + "/>", true },
+        { "DOCTYPE with an internal subset", "<!DOCTYPE settings [<!ELEMENT settings ANY>]>" + start + "/>", true },
+        { "declared entity, not used", "<!DOCTYPE s [<!ENTITY a \"x\">]>" + start + "/>", true },
+        { "declared entity, used", "<!DOCTYPE s [<!ENTITY a \"x\">]>" + start + " note=\"&a;\"/>", false },
+        { "self-referring entity", "<!DOCTYPE s [<!ENTITY a \"x&a;\">]>" + start + " note=\"&a;\"/>", false },
+        { "instruction after the declaration", declaration + "<?app data?>" + start + "/>", true },
+        { "comment holding <?", declaration + "<!-- <? -->" + start + "/>", true },
+        { "instruction then text in the element", start + "><?pi?>x</settings>", true },
+        { "instruction in the element never closed", start + "><?pi x</settings>", false },
+        { "entity read as an element", start + ">&<a b=\"1\"/>;</settings>", true },
+        { "entity read as an element cut off", start + ">&<a>&#x;</settings>", false },
+        { "hexadecimal reference", start + " note=\"&#x41;\"/>", true },
+        { "hexadecimal reference cut off", start + " note=\"&#x4", false },
+        { "200,000 levels of nesting", start + ">" + repeat ("<a>", 200000) + repeat ("</a>", 200000) + "</settings>", true },
+        { "200,000 levels never closed", start + ">" + repeat ("<a>", 200000), false },
+        { "5,000 elements side by side", start + ">" + repeat ("<a/>", 5000) + "</settings>", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        setAllParameters (0.3f);
+        processor.settingsMap = { { "kept", "yes" } };
+        load (frameBlock (c.text));
+
+        EXPECT_EQ (parameter ("drive3").getValue(), c.loads ? 0.75f : 0.3f) << c.name;
+        EXPECT_EQ (processor.settingsMap.count ("kept"), c.loads ? 0u : 1u) << c.name;
+    }
 }
 
 TEST_F (SavedState, LengthBeyondTheBlockReadsTheBytesPresent)
@@ -409,6 +446,51 @@ TEST_F (SavedState, MalformedUtf8IsReadWithoutRunningPastTheText)
     EXPECT_EQ (parameter ("drive3").getValue(), 0.75f);
     EXPECT_EQ (processor.settingsMap.count ("note"), 1u);
     EXPECT_NE (parseDocument (save()), nullptr);
+}
+
+TEST_F (SavedState, BlockIsWhatXmlElementAndCopyXmlToBinaryWrite)
+{
+    // Values of every kind the map can hold: escaped characters, control characters,
+    // text beyond ASCII, and code points beyond Unicode that character references give.
+    load (settingsBlock ("drive1=\"0.1\" marks=\"&amp;&lt;&gt;&quot;&apos;\" controls=\"&#9;&#10;&#13;&#1;&#127;\" "
+                         "\xc3\xa9t\xc3\xa9=\"\xe6\x97\xa5 \xf0\x9f\x98\x80\" far=\"&#x110000;&#x7FFFFFFF;&#xFFFFFFFF;\""));
+
+    std::mt19937 random (7);
+
+    for (int i = 0; i < 300; ++i)
+    {
+        juce::String key ("k"), value;
+
+        for (int length = (int) (random() % 12); --length >= 0;)
+        {
+            key += juce::String::charToString ((juce::juce_wchar) ("abcXYZ09_.-:"[random() % 12]));
+            value += juce::String::charToString ((juce::juce_wchar) (1 + random() % (random() % 2 == 0 ? 0x80 : 0x10ffff)));
+        }
+
+        processor.settingsMap[key] = value;
+    }
+
+    for (auto* p : processor.getParameters())
+        p->setValue ((float) (random() % 10001) / 10000.0f);
+
+    const auto saved = save();
+
+    juce::XmlElement reference ("settings");
+
+    for (auto* p : processor.getParameters())
+    {
+        char text[32];
+        std::snprintf (text, sizeof (text), "%.4f", (double) p->getValue());
+        reference.setAttribute (dynamic_cast<juce::AudioProcessorParameterWithID*> (p)->paramID, text);
+    }
+
+    for (const auto& [key, value] : processor.settingsMap)
+        reference.setAttribute (key, value);
+
+    juce::MemoryBlock expected;
+    juce::AudioProcessor::copyXmlToBinary (reference, expected);
+    ASSERT_EQ (saved.getSize(), expected.getSize());
+    EXPECT_EQ (saved, expected);
 }
 
 TEST_F (SavedState, RoundTripKeepsValuesAndForeignKeysWithEscapedCharacters)

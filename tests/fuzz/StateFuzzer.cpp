@@ -1,8 +1,11 @@
 // Feeds arbitrary bytes to the state loader as a host would. After every input: no
 // crash or sanitizer report, every parameter within 0..1, the writer still produces a
-// readable document, and a good state still loads.
+// readable document, and a good state still loads. Where the framework's XML parser can
+// safely read the document too, the state reader must read what it reads.
 
 #include "StateBlocks.h"
+#include "XmlReference.h"
+#include "base/StateTextZentrov.h"
 #include "eq/VorantisEqAudioProcessor.h"
 
 #include <cmath>
@@ -39,6 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& eq = processor();
     eq.setStateInformation (data, (int) size);
+
+    // The framework's parser takes quadratic time on some large texts.
+    if (size <= 16384)
+    {
+        const auto text = juce::StateTextZentrov::readBlockText (data, (int) size);
+
+        if (statetest::juceParserIsSafeOn (text))
+            check (juce::StateReaderZentrov::read (text) == statetest::readWithJuce (text),
+                   "the state reader and the framework's parser read the document differently");
+    }
 
     for (auto* parameter : eq.getParameters())
     {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "HostEnvironment.h"
+#include "../StateFixtures.h"
 #include "Sessions.h"
 
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace
 {
@@ -88,8 +90,22 @@ namespace
         /** The host's bytes with our block replaced. */
         juce::MemoryBlock with (const juce::MemoryBlock& newBlock) const
         {
-            const auto newInner = replaced (inner, place, newBlock);
+            return withInner (replaced (inner, place, newBlock));
+        }
 
+        /** The host's bytes with the plug-in's whole state replaced: the VST3 component
+            state (our block and the wrapper's private data), or the VST2 chunk. */
+        juce::MemoryBlock withState (const juce::MemoryBlock& state) const
+        {
+            if (format == PluginFormatUnderTest::vst2)
+                return with (state);
+
+            return withInner (state);
+        }
+
+    private:
+        juce::MemoryBlock withInner (const juce::MemoryBlock& newInner) const
+        {
             if (format == PluginFormatUnderTest::vst3)
             {
                 auto xml = std::make_unique<juce::XmlElement> (*hostXml);
@@ -105,11 +121,10 @@ namespace
             // fxb chunk bank: byteSize (all after the first 8 bytes) at 4, chunkSize at 156.
             auto result = newInner;
             writeBigEndian (result, 4, (juce::uint32) result.getSize() - 8);
-            writeBigEndian (result, 156, (juce::uint32) newBlock.getSize());
+            writeBigEndian (result, 156, (juce::uint32) (result.getSize() - 160));
             return result;
         }
 
-    private:
         static void writeBigEndian (juce::MemoryBlock& block, size_t offset, juce::uint32 value)
         {
             for (size_t i = 0; i < 4; ++i)
@@ -128,13 +143,18 @@ namespace
         return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
     }
 
-    class HostedState : public ::testing::TestWithParam<PluginFormatUnderTest>
+    /** A test on one of the built plug-ins, loaded through the host; which one the
+        test's parameter says. */
+    template <typename Parameter>
+    class HostedPlugin : public ::testing::TestWithParam<Parameter>
     {
     protected:
+        virtual PluginFormatUnderTest format() const = 0;
+
         void SetUp() override
         {
-            plugin = loadBuiltPlugin (GetParam());
-            ASSERT_NE (plugin, nullptr) << builtPluginFile (GetParam()).getFullPathName();
+            plugin = loadBuiltPlugin (format());
+            ASSERT_NE (plugin, nullptr) << builtPluginFile (format()).getFullPathName();
             ASSERT_GE (plugin->getParameters().size(), numProductParameters);
         }
 
@@ -160,6 +180,18 @@ namespace
         }
 
         std::unique_ptr<juce::AudioPluginInstance> plugin;
+    };
+
+    class HostedState : public HostedPlugin<PluginFormatUnderTest>
+    {
+    protected:
+        PluginFormatUnderTest format() const override { return GetParam(); }
+    };
+
+    class HostedDamagedState : public HostedPlugin<std::tuple<PluginFormatUnderTest, statetest::StateFixture>>
+    {
+    protected:
+        PluginFormatUnderTest format() const override { return std::get<0> (GetParam()); }
     };
 
     std::string formatName (const ::testing::TestParamInfo<PluginFormatUnderTest>& info)
@@ -288,6 +320,55 @@ TEST_P (HostedState, WritesThisPlatformsSessionWhenAsked)
     ASSERT_TRUE (file.replaceWithData (session.getData(), session.getSize())) << file.getFullPathName();
 }
 
+TEST_P (HostedDamagedState, LoadsWhatTheStateHolds)
+{
+    // Those with a "vst3-" name carry the VST3 wrapper's private data, which the VST2
+    // module gets as bytes after our block. A state whose document cannot be read leaves
+    // the state loaded before it.
+    const auto& fixture = std::get<1> (GetParam());
+    juce::MemoryBlock state;
+    ASSERT_TRUE (juce::File (ZENTROV_STATE_FIXTURES).getChildFile (fixture.file).loadFileAsData (state));
+
+    const HostState saved (format(), save());
+    ASSERT_TRUE (saved.isValid());
+    auto before = parseBlock (saved.ourBlock());
+    ASSERT_NE (before, nullptr);
+    before->setAttribute ("drive1", "0.7500");
+    before->setAttribute ("previous_note", "kept");
+    juce::MemoryBlock previousBlock;
+    juce::AudioProcessor::copyXmlToBinary (*before, previousBlock);
+    const auto previousState = saved.with (previousBlock);
+    plugin->setStateInformation (previousState.getData(), (int) previousState.getSize());
+    ASSERT_FLOAT_EQ (plugin->getParameters()[5]->getValue(), 0.75f);
+
+    const auto hostBytes = saved.withState (state);
+    plugin->setStateInformation (hostBytes.getData(), (int) hostBytes.getSize());
+
+    for (int i = 0; i < numProductParameters; ++i)
+    {
+        const auto value = plugin->getParameters()[i]->getValue();
+        EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << "parameter " << i << " is " << value;
+    }
+
+    EXPECT_FLOAT_EQ (plugin->getParameters()[5]->getValue(), fixture.holdsOurSettings ? 0.25f : 0.75f);
+
+    const HostState next (format(), save());
+    ASSERT_TRUE (next.isValid());
+    const auto document = parseBlock (next.ourBlock());
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->hasAttribute (fixture.key), fixture.holdsOurSettings);
+    EXPECT_EQ (document->hasAttribute ("previous_note"), ! fixture.holdsOurSettings);
+}
+
 INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedState,
                           ::testing::Values (PluginFormatUnderTest::vst3, PluginFormatUnderTest::vst2),
                           formatName);
+
+INSTANTIATE_TEST_SUITE_P (Fixtures, HostedDamagedState,
+                          ::testing::Combine (::testing::Values (PluginFormatUnderTest::vst3, PluginFormatUnderTest::vst2),
+                                              ::testing::ValuesIn (statetest::stateFixtures)),
+                          [] (const auto& info)
+                          {
+                              return (std::get<0> (info.param) == PluginFormatUnderTest::vst3 ? "VST3_" : "VST2_")
+                                   + statetest::fixtureName (std::get<1> (info.param));
+                          });

@@ -5,10 +5,14 @@
 
 #include "ModuleLibrary.h"
 #include "Vst2Module.h"
+#include "../StateFixtures.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -36,7 +40,8 @@ namespace
         return bytes + text + '\0';
     }
 
-    class Vst2State : public ::testing::Test
+    template <typename Base>
+    class Vst2Module : public Base
     {
     protected:
         void SetUp() override
@@ -78,6 +83,15 @@ namespace
         void* handle = nullptr;
         AEffect* effect = nullptr;
     };
+
+    using Vst2State = Vst2Module<::testing::Test>;
+    using Vst2DamagedState = Vst2Module<::testing::TestWithParam<statetest::StateFixture>>;
+
+    std::string readFile (const std::string& path)
+    {
+        std::ifstream file (path, std::ios::binary);
+        return { std::istreambuf_iterator<char> (file), std::istreambuf_iterator<char>() };
+    }
 }
 
 TEST_F (Vst2State, ChunkIsOurSettingsBlock)
@@ -127,3 +141,51 @@ TEST_F (Vst2State, RestoredChunkSetsParametersAndKeepsForeignKeys)
     EXPECT_EQ (attribute (text, "drive1"), "0.7500");
     EXPECT_EQ (attribute (text, "studio_note"), "Tom &amp; Jerry");
 }
+
+TEST_F (Vst2State, ChunkHandedBackAsEffGetChunkReturnedItRestoresTheState)
+{
+    // Hosts may hand effSetChunk the very memory effGetChunk gave them.
+    setChunk (block ("<settings drive1=\"0.25\" studio_note=\"kept\"/>"));
+    void* data = nullptr;
+    const auto size = effect->dispatcher (effect, opcode::getChunk, 0, 0, &data, 0.0f);
+    ASSERT_NE (data, nullptr);
+
+    effect->setParameter (effect, 5, 0.75f);
+    effect->dispatcher (effect, opcode::setChunk, 0, size, data, 0.0f);
+
+    EXPECT_FLOAT_EQ (effect->getParameter (effect, 5), 0.25f);
+    EXPECT_EQ (attribute (getChunk().substr (8), "studio_note"), "kept");
+}
+
+TEST_P (Vst2DamagedState, LoadsWhatTheChunkHolds)
+{
+    // The VST2 module gets the VST3 wrapper's private data, where a state has it, as
+    // bytes after our block. A chunk whose document cannot be read leaves the state
+    // loaded before it.
+    const auto fixture = GetParam();
+    const auto chunk = readFile (std::string (ZENTROV_STATE_FIXTURES "/") + fixture.file);
+    ASSERT_FALSE (chunk.empty()) << fixture.file;
+
+    setChunk (block ("<settings drive1=\"0.75\" previous_note=\"kept\"/>"));
+    setChunk (chunk);
+
+    for (int i = 0; i < effect->numParams; ++i)
+    {
+        const auto value = effect->getParameter (effect, i);
+        EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << "parameter " << i << " is " << value;
+    }
+
+    EXPECT_FLOAT_EQ (effect->getParameter (effect, 5), fixture.holdsOurSettings ? 0.25f : 0.75f);
+
+    const auto next = getChunk();
+    ASSERT_GT (next.size(), 9u);
+    EXPECT_EQ (next.substr (0, 4), "VC2!");
+    EXPECT_EQ (next.back(), '\0');
+    const auto text = next.substr (8, next.size() - 9);
+    EXPECT_EQ (text.substr (text.size() - 2), "/>");
+    EXPECT_EQ (attribute (text, fixture.key) != "<missing>", fixture.holdsOurSettings);
+    EXPECT_EQ (attribute (text, "previous_note") != "<missing>", ! fixture.holdsOurSettings);
+}
+
+INSTANTIATE_TEST_SUITE_P (Fixtures, Vst2DamagedState, ::testing::ValuesIn (statetest::stateFixtures),
+                          [] (const auto& info) { return statetest::fixtureName (info.param); });
