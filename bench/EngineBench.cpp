@@ -164,11 +164,14 @@ namespace
 
         juce::MidiBuffer midi;
 
+        // The meters are read after every block, as an open editor reads them: unread, their
+        // sums stop counting after 10,000,000 frames, partway through a case.
         runBlocks (state, [&] (float* left, float* right)
         {
             float* channels[] = { left, right };
             juce::AudioBuffer<float> buffer (channels, 2, blockSize);
             processor.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (processor.getMeterLevels());
         });
     }
 

@@ -1,6 +1,8 @@
 #include "editor/VorantisEqAudioProcessorEditor.h"
 
 #include "BinaryData.h"
+#include "editor/EditorLayout.h"
+#include "editor/JpegImageDecoder.h"
 #include "eq/PluginIdentity.h"
 #include "eq/VorantisEqAudioProcessor.h"
 #include "platform/PlainFont.h"
@@ -15,10 +17,6 @@ namespace
     const juce::Colour bandTextColour { 0xffff4018 };
 
     constexpr float versionFontHeight = 10.3f;
-
-    // Each band has two columns of controls, 317 pixels apart from band to band.
-    int leftColumn (int band)  { return 46 + 317 * band; }
-    int rightColumn (int band) { return 183 + 317 * band; }
 
     // The framework's view of a parameter: its JUCE value is the normalised value.
     float currentValue (juce::AudioProcessorParameter& parameter) { return parameter.getValue(); }
@@ -37,21 +35,25 @@ VorantisEqAudioProcessorEditor::VorantisEqAudioProcessorEditor (VorantisEqAudioP
 {
     loadFilmstrip();
     addVersionLabel();
-    addButton (enableButton, { 1198, 43, 35, 35 });
+    addButton (enableButton, EditorLayout::enableButton());
 
-    const auto addTopRowKnob = [this] (ParameterSlider& slider, juce::AudioParameterFloatZentrov* parameter, int x)
+    const auto addTopRowKnob = [this] (ParameterSlider& slider, juce::AudioParameterFloatZentrov* parameter,
+                                       EditorLayout::TopKnob knob)
     {
-        addBoundSlider (slider, parameter, { x, 37, 130, 46 }, juce::Slider::TextBoxRight, 70, 28, topRowTextColour);
+        addBoundSlider (slider, parameter, EditorLayout::topKnob (knob), juce::Slider::TextBoxRight,
+                        EditorLayout::topTextBoxWidth, EditorLayout::topTextBoxHeight, topRowTextColour);
     };
 
-    addTopRowKnob (lowCutSlider, audioProcessor.lowCutParam, 568);
-    addTopRowKnob (highCutSlider, audioProcessor.highCutParam, 800);
-    addTopRowKnob (internalGainSlider, audioProcessor.internalGainParam, 1034);
+    addTopRowKnob (lowCutSlider, audioProcessor.lowCutParam, EditorLayout::lowCut);
+    addTopRowKnob (highCutSlider, audioProcessor.highCutParam, EditorLayout::highCut);
+    addTopRowKnob (internalGainSlider, audioProcessor.internalGainParam, EditorLayout::internalGain);
 
     for (int band = 0; band < numBands; ++band)
         addBand (band);
 
     setLookAndFeel (&bitmapLookAndFeel);
+    // The background covers every pixel: nothing behind the editor needs painting.
+    setOpaque (true);
     setSize (editorWidth, editorHeight);
     startTimer (refreshIntervalMs);
     updateControlsFromParameters();
@@ -73,15 +75,15 @@ void VorantisEqAudioProcessorEditor::loadFilmstrip()
     if (! bitmapLookAndFeel.filmstrip.isNull())
         return;
 
-    // Decoded once per process: the cache keys the picture by the address of its bytes.
+    // Decoded once while juce::ImageCache keeps it, under the address of its bytes.
     bitmapLookAndFeel.numFrames = filmstripFrames;
-    bitmapLookAndFeel.filmstrip = juce::ImageCache::getFromMemory (BinaryData::guiFilmstripJpeg,
-                                                                  BinaryData::guiFilmstripJpegSize);
+    bitmapLookAndFeel.filmstrip = JpegImageDecoder::getFromCacheOrDecode (BinaryData::guiFilmstripJpeg,
+                                                                          (size_t) BinaryData::guiFilmstripJpegSize);
 }
 
 void VorantisEqAudioProcessorEditor::addVersionLabel()
 {
-    versionLabel.setBounds (347, 37, 130, 46);
+    versionLabel.setBounds (EditorLayout::versionLabel());
     versionLabel.setText (versionText(), juce::dontSendNotification);
     versionLabel.setColour (juce::Label::textColourId, versionTextColour);
     versionLabel.setFont (zentrov::plainFont (versionFontHeight));
@@ -116,28 +118,27 @@ void VorantisEqAudioProcessorEditor::addBoundSlider (ParameterSlider& slider,
 void VorantisEqAudioProcessorEditor::addBand (int band)
 {
     const auto b = (size_t) band;
-    const auto left = leftColumn (band);
-    const auto right = rightColumn (band);
 
     const auto addBandKnob = [this] (ParameterSlider& slider, juce::AudioParameterFloatZentrov* parameter,
-                                     int x, int y)
+                                     juce::Rectangle<int> bounds)
     {
-        addBoundSlider (slider, parameter, { x, y, 100, 121 }, juce::Slider::TextBoxBelow, 100, 30, bandTextColour);
+        addBoundSlider (slider, parameter, bounds, juce::Slider::TextBoxBelow,
+                        EditorLayout::bandKnobWidth, EditorLayout::bandTextBoxHeight, bandTextColour);
     };
 
-    addBandKnob (levelSliders[b], audioProcessor.levelParams[b], left, 149);
+    addBandKnob (levelSliders[b], audioProcessor.levelParams[b], EditorLayout::levelKnob (band));
 
     // The meter only displays; the drive knob added next lies in front of it.
-    driveMeters[b].setBounds (right, 238, 100, 36);
+    driveMeters[b].setBounds (EditorLayout::driveMeter (band));
     driveMeters[b].setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     addAndMakeVisible (driveMeters[b]);
 
-    addBandKnob (driveSliders[b], audioProcessor.driveParams[b], right, 149);
-    addBandKnob (frequencySliders[b], audioProcessor.frequencyParams[b], left, 308);
-    addBandKnob (bandwidthSliders[b], audioProcessor.bandwidthParams[b], right, 308);
-    addBoundSlider (modeSliders[b], audioProcessor.modeParams[b], { left, 444, 100, 48 },
-                    juce::Slider::NoTextBox, 100, 30, std::nullopt);
-    addButton (soloButtons[b], { right, 452, 30, 30 });
+    addBandKnob (driveSliders[b], audioProcessor.driveParams[b], EditorLayout::driveKnob (band));
+    addBandKnob (frequencySliders[b], audioProcessor.frequencyParams[b], EditorLayout::frequencyKnob (band));
+    addBandKnob (bandwidthSliders[b], audioProcessor.bandwidthParams[b], EditorLayout::bandwidthKnob (band));
+    addBoundSlider (modeSliders[b], audioProcessor.modeParams[b], EditorLayout::modeSelector (band),
+                    juce::Slider::NoTextBox, EditorLayout::bandKnobWidth, EditorLayout::bandTextBoxHeight, std::nullopt);
+    addButton (soloButtons[b], EditorLayout::soloButton (band));
 }
 
 void VorantisEqAudioProcessorEditor::updateControlsFromParameters()
@@ -176,14 +177,12 @@ void VorantisEqAudioProcessorEditor::timerCallback()
 
 void VorantisEqAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    const auto& filmstrip = bitmapLookAndFeel.filmstrip;
-
-    if (! filmstrip.isNull())
-    {
-        // Frame 0 of the picture is the background; the controls draw their own cut-outs.
-        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.drawImage (filmstrip, 0, 0, getWidth(), getHeight(), 0, 0, getWidth(), getHeight());
-    }
+    // Frame 0 of the picture is the background; the controls draw their own cut-outs.
+    // The window is opaque, so without a picture it is painted black.
+    if (bitmapLookAndFeel.filmstrip.isNull())
+        g.fillAll (juce::Colours::black);
+    else
+        bitmapLookAndFeel.drawFrameArea (g, getLocalBounds(), {}, 0.0);
 
     // Reading the levels asks the audio thread to start the next measurement.
     const auto levels = audioProcessor.getMeterLevels();

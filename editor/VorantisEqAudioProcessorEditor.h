@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "editor/EditorLayout.h"
 #include "editor/ParameterSlider.h"
 #include "editor/ZentrovLookAndFeelBitmap.h"
 
@@ -23,11 +24,11 @@ class VorantisEqAudioProcessorEditor : public juce::AudioProcessorEditor,
                                        public juce::Timer
 {
 public:
-    static constexpr int numBands = 4;
-    static constexpr int editorWidth = 1280;
-    static constexpr int editorHeight = 520;
+    static constexpr int numBands = EditorLayout::numBands;
+    static constexpr int editorWidth = EditorLayout::width;
+    static constexpr int editorHeight = EditorLayout::height;
     static constexpr int refreshIntervalMs = 16;
-    static constexpr int filmstripFrames = 101;
+    static constexpr int filmstripFrames = EditorLayout::numFrames;
     // A band level of 1/3 or more fills its meter (range 0 to 10).
     static constexpr float meterScale = 30.0f;
 

@@ -32,22 +32,22 @@ int ZentrovLookAndFeelBitmap::frameHeight() const
 }
 
 void ZentrovLookAndFeelBitmap::drawFrameArea (juce::Graphics& g, juce::Rectangle<int> destination,
-                                              juce::Point<int> sourceTopLeft, double proportion) const
+                                              juce::Point<int> sourceTopLeft, double proportion)
 {
-    const auto sourceY = sourceTopLeft.y + frameHeight() * frameForProportion (proportion);
+    if (filmstrip.isNull())
+        return;
 
+    const auto sourceY = sourceTopLeft.y + frameHeight() * frameForProportion (proportion);
+    const auto source = destination.withPosition (sourceTopLeft.x, sourceY);
+
+    // Unscaled: the copy is drawn pixel for pixel at the destination's corner.
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (filmstrip,
-                 destination.getX(), destination.getY(), destination.getWidth(), destination.getHeight(),
-                 sourceTopLeft.x, sourceY, destination.getWidth(), destination.getHeight());
+    g.drawImageAt (cutOuts.get (filmstrip, source), destination.getX(), destination.getY());
 }
 
 void ZentrovLookAndFeelBitmap::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
                                                  float, float, float, juce::Slider& slider)
 {
-    if (filmstrip.isNull())
-        return;
-
     // Linear in the value whatever the slider's skew: the frames follow the value itself.
     // An empty range has no travel and shows the first frame.
     const auto minimum = slider.getMinimum();
@@ -59,9 +59,6 @@ void ZentrovLookAndFeelBitmap::drawRotarySlider (juce::Graphics& g, int x, int y
 
 void ZentrovLookAndFeelBitmap::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {
-    if (filmstrip.isNull())
-        return;
-
     drawFrameArea (g, button.getLocalBounds(), button.getPosition(), button.getToggleState() ? 1.0 : 0.0);
 }
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/PictureCutOuts.h"
+
 /**
     Draws rotary sliders and toggle buttons by copying their rectangles out of a tall
     picture of stacked frames, each frame the whole editor face with every control at
@@ -14,6 +16,9 @@
     lasts for the whole module.
 
     Until the owner sets filmstrip, nothing is drawn for sliders and buttons.
+
+    The rectangles are drawn from copies prepared in the window's pixel format
+    (PictureCutOuts), so that repainting a window that has not changed converts no pixel.
 */
 class ZentrovLookAndFeelBitmap : public juce::LookAndFeel_V4
 {
@@ -39,6 +44,12 @@ public:
     /** The factor applied to every label font's height. */
     static constexpr float labelFontScale = 1.33333f;
 
+    /** Draws into destination the rectangle of the same size that begins at sourceTopLeft
+        within the frame shown at proportion (0..1) of a control's travel; nothing while
+        there is no picture. */
+    void drawFrameArea (juce::Graphics& g, juce::Rectangle<int> destination,
+                        juce::Point<int> sourceTopLeft, double proportion);
+
 private:
     /** The frame shown for a control at proportion t (0..1) of its travel: rounded up,
         so that only the very start of the travel shows the first frame. */
@@ -48,8 +59,8 @@ private:
     int frameHeight() const;
 
     int frameCount() const;
-    void drawFrameArea (juce::Graphics& g, juce::Rectangle<int> destination,
-                        juce::Point<int> sourceTopLeft, double proportion) const;
+
+    PictureCutOuts cutOuts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZentrovLookAndFeelBitmap)
 };

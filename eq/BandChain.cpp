@@ -99,6 +99,8 @@ void VorantisEqAudioProcessor::updateCoefficients()
     const auto releaseBase = releaseBasePeriods * inv;
 
     CompressorConstants constants;
+    anyBandSoloed = false;
+    curvesInUse = false;
 
     for (size_t b = 0; b < (size_t) numBands; ++b)
     {
@@ -121,6 +123,8 @@ void VorantisEqAudioProcessor::updateCoefficients()
         cleanWeight[b] = 1.0 - drive * drive;
         bandSolo[b] = isOn (*soloParams[b]);
         bandPaths[b] = pathFor ((BandMode) bandModes[b], driveSquared[b]);
+        anyBandSoloed = anyBandSoloed || bandSolo[b];
+        curvesInUse = curvesInUse || bandPaths[b] == BandPath::transistor || bandPaths[b] == BandPath::tube;
 
         constants.stepToNextBand();
     }
@@ -130,15 +134,22 @@ void VorantisEqAudioProcessor::updateCoefficients()
     enabled = isOn (*enableParam);
 }
 
-void VorantisEqAudioProcessor::updateInternalGain()
+/** At rest (the smoother at its target and the gains worked out from it) a frame changes
+    nothing in the internal gain. Compared by their bits, which keeps the test off the
+    floating-point unit: values that are equal but spelt differently (+0 and -0) only take a
+    step that changes nothing. */
+forcedinline bool VorantisEqAudioProcessor::internalGainAtRest() const noexcept
+{
+    const auto& gain = *internalGainParam;
+    const auto smoothed = juce::readUnaligned<juce::uint32> (&gain.smoothedValue);
+    const auto target = gain.get();
+    return smoothed == juce::readUnaligned<juce::uint32> (&lastSmoothedGain)
+        && smoothed == juce::readUnaligned<juce::uint32> (&target);
+}
+
+void VorantisEqAudioProcessor::stepInternalGain()
 {
     auto& gain = *internalGainParam;
-
-    // At rest (the smoother at its target and the gains worked out from it) a frame changes
-    // nothing; the common case skips the smoother's out-of-line step.
-    if (gain.smoothedValue == lastSmoothedGain && gain.smoothedValue == gain.get())
-        return;
-
     const auto smoothed = gain.getSmoothedValue();
 
     if (smoothed == lastSmoothedGain)
@@ -148,10 +159,20 @@ void VorantisEqAudioProcessor::updateInternalGain()
     const auto dB = gain.convertFrom0to1 (smoothed);
     inputGain = std::pow (10.0, (double) dB * decibelsToLog10) * inputBoost;
     outputCompensation = 1.0 / juce::jmax (inputGain, smallestInputGain);
+    inputGainPair = StereoVector::both (inputGain);
+    outputCompensationPair = StereoVector::both (outputCompensation);
 }
 
 namespace
 {
+    // The Tube curve's value at 0 in both lanes, for the short-cut of a Tube band at drive 0.
+    const StereoVector tubeAtZeroPair = StereoVector::both (saturation::tubeAtZero);
+
+    forcedinline StereoVector widened (StereoFrame frame) noexcept
+    {
+        return StereoVector::of ((double) frame.left, (double) frame.right);
+    }
+
     forcedinline StereoVector eachChannel (double (*curve) (double) noexcept, StereoVector v)
     {
         return StereoVector::of (curve (v.left()), curve (v.right()));
@@ -167,90 +188,164 @@ namespace
     }
 }
 
-forcedinline StereoVector VorantisEqAudioProcessor::shape (size_t band, StereoVector v)
-{
-    switch ((BandMode) bandModes[band])
-    {
-        case BandMode::transistor:
-            return eachChannel (saturation::transistorCurve, v);
-
-        case BandMode::tube:
-            return eachChannel (saturation::tubeCurve, v);
-
-        case BandMode::compressorFast:
-            return compress (*fastCompressors[band], currentValue (*driveParams[band]), v);
-
-        case BandMode::compressorSlow:
-            return compress (*slowCompressors[band], currentValue (*driveParams[band]), v);
-
-        default:
-            return v;   // indices 4 to 9 shape nothing
-    }
-}
-
 VorantisEqAudioProcessor::BandPath VorantisEqAudioProcessor::pathFor (BandMode mode, double squaredDrive) noexcept
 {
+    switch (mode)
+    {
+        case BandMode::transistor:
+        case BandMode::tube:
+            break;
+
+        // The compressors have gains to ride whatever the drive.
+        case BandMode::compressorFast:  return BandPath::compressorFast;
+        case BandMode::compressorSlow:  return BandPath::compressorSlow;
+
+        default:                        return squaredDrive != 0.0 ? BandPath::unshaped : BandPath::clean;
+    }
+
     // At drive 0 the driven signal 0 dr is a zero of dr's own sign (dr is finite: the input
     // is limited and every filter is stable) and the clean weight is exactly 1, so
-    // 1 dr + S(0 dr) is dr itself, plus the Tube curve's value at 0. The compressors have
-    // gains to ride whatever the drive, so they always take the full path.
-    if (squaredDrive != 0.0 || mode == BandMode::compressorFast || mode == BandMode::compressorSlow)
-        return BandPath::driven;
+    // 1 dr + S(0 dr) is dr itself, plus the Tube curve's value at 0.
+    if (squaredDrive == 0.0)
+        return mode == BandMode::tube ? BandPath::cleanWithTubeOffset : BandPath::clean;
 
-    return mode == BandMode::tube ? BandPath::cleanWithTubeOffset : BandPath::clean;
+    return mode == BandMode::tube ? BandPath::tube : BandPath::transistor;
 }
 
 /** What band b adds to the chain, before bandScale: cleanWeight dr + S(driveSquared dr). */
+template <bool withCurves>
 forcedinline StereoVector VorantisEqAudioProcessor::cleanAndShaped (size_t b, StereoVector dr)
 {
-    switch (bandPaths[b])
+    // The short-cuts first: they are the common case, and a test each.
+    const auto path = bandPaths[b];
+
+    if (path == BandPath::clean)
+        return dr;
+
+    if (path == BandPath::cleanWithTubeOffset)
+        return dr + tubeAtZeroPair;
+
+    return StereoVector::both (cleanWeight[b]) * dr + shape<withCurves> (b, path, StereoVector::both (driveSquared[b]) * dr);
+}
+
+template <bool withCurves>
+forcedinline StereoVector VorantisEqAudioProcessor::shape (size_t b, BandPath path, StereoVector v)
+{
+    switch (path)
     {
+        // Without curves these two are never reached (see processSample).
+        case BandPath::transistor:      return withCurves ? eachChannel (saturation::transistorCurve, v) : v;
+        case BandPath::tube:            return withCurves ? eachChannel (saturation::tubeCurve, v) : v;
+        case BandPath::compressorFast:  return compress (*fastCompressors[b], currentValue (*driveParams[b]), v);
+        case BandPath::compressorSlow:  return compress (*slowCompressors[b], currentValue (*driveParams[b]), v);
+
         case BandPath::clean:
-            return dr;
-
         case BandPath::cleanWithTubeOffset:
-            return dr + StereoVector::both (saturation::tubeAtZero);
-
-        case BandPath::driven:
+        case BandPath::unshaped:
         default:
-            return StereoVector::both (cleanWeight[b]) * dr + shape (b, StereoVector::both (driveSquared[b]) * dr);
+            return v;   // mode indices 4 to 9 shape nothing
     }
 }
 
 // Inlined into processSample, so that the four bands make one piece of straight code.
+template <bool withCurves>
 forcedinline StereoVector VorantisEqAudioProcessor::processBand (size_t b, StereoVector x, StereoVector& soloSum,
-                                                                 bool& anySolo, bool meterCounting)
+                                                                 StereoVector& meterTerm)
 {
     const auto diff = emphasisFilters[b]->processFrame (x) - x;
-    const auto dr = diff * StereoVector::both (driveScale);
-    const auto contribution = cleanAndShaped (b, dr) * StereoVector::both (bandScale);
+    const auto contribution = cleanAndShaped<withCurves> (b, diff * StereoVector::both (driveScale))
+                            * StereoVector::both (bandScale);
 
     if (bandSolo[b])
-    {
         soloSum = soloSum + contribution;
-        anySolo = true;
-    }
 
-    const auto y = levelFilters[b]->processFrame (x + contribution);
-    addToMeter (b, contribution - diff, meterCounting);
-    return y;
+    meterTerm = contribution - diff;
+    return levelFilters[b]->processFrame (x + contribution);
 }
 
-/** Adds the frame's squared difference between the driven and the clean contribution, unless
-    the sums have stopped counting. */
-forcedinline void VorantisEqAudioProcessor::addToMeter (size_t b, StereoVector difference, bool counting)
+/** Adds the squared left and right meter terms of bands b and b + 1 to their sums, in double,
+    rounded to single precision: the two bands in one register. The sums of a reset start from
+    +0 instead. This thread keeps its own copy of the sums, read and written two at a time; the
+    editor's atomic fields are written from that copy, by plain integer moves, and never read
+    here (their floating-point loads and stores would detour through integer registers). */
+forcedinline void VorantisEqAudioProcessor::addToMeters (size_t b, StereoVector term, StereoVector nextTerm, bool reset)
 {
-    auto& sum = meterAccumulators[b];
+    auto sums = reset ? _mm_setzero_pd()
+                      : _mm_cvtps_pd (_mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (&meterSums[b])));
 
-    if (meterResetRequest.load (std::memory_order_relaxed))
-        sum.store (0.0f, std::memory_order_relaxed);
+    const auto squares = (term * term).lanes;
+    const auto nextSquares = (nextTerm * nextTerm).lanes;
+    sums = _mm_add_pd (_mm_add_pd (sums, _mm_unpacklo_pd (squares, nextSquares)), _mm_unpackhi_pd (squares, nextSquares));
 
+    const auto singles = _mm_cvtpd_ps (sums);
+    _mm_storel_pi (reinterpret_cast<__m64*> (&meterSums[b]), singles);
+    meterAccumulators[b].store (meterSums[b], std::memory_order_relaxed);
+    meterAccumulators[b + 1].store (meterSums[b + 1], std::memory_order_relaxed);
+}
+
+/** Band b's and b + 1's meter terms into their sums, unless the sums have stopped counting; a
+    reset request, read once at the start of the frame, zeroes them first. */
+forcedinline void VorantisEqAudioProcessor::meterPair (size_t b, StereoVector term, StereoVector nextTerm,
+                                                       bool reset, bool counting)
+{
     if (counting)
     {
-        const auto squares = difference * difference;
-        const auto total = (double) sum.load (std::memory_order_relaxed) + squares.left() + squares.right();
-        sum.store ((float) total, std::memory_order_relaxed);
+        addToMeters (b, term, nextTerm, reset);
     }
+    else if (reset)
+    {
+        meterSums[b] = meterSums[b + 1] = 0.0f;
+        meterAccumulators[b].store (0.0f, std::memory_order_relaxed);
+        meterAccumulators[b + 1].store (0.0f, std::memory_order_relaxed);
+    }
+}
+
+template <bool withCurves>
+forcedinline StereoFrame VorantisEqAudioProcessor::processChain (StereoVector input)
+{
+    // Read once a frame, so that a reset raised meanwhile applies to a whole frame, the next
+    // one. Only this thread changes the count.
+    const auto resetMeters = meterResetRequest.load (std::memory_order_relaxed);
+    const auto count = meterSampleCount.load (std::memory_order_relaxed);
+    const auto counting = count < meterFrameLimit;
+
+    auto x = input * inputGainPair;
+    auto soloSum = StereoVector::both (0.0);
+    StereoVector term, nextTerm;
+
+    // Treble first, Bass last; written out so that the bands become one piece of straight code.
+    // The meters take two bands at a time, as soon as both are done.
+    static_assert (numBands == 4);
+    x = processBand<withCurves> (3, x, soloSum, nextTerm);
+    x = processBand<withCurves> (2, x, soloSum, term);
+    meterPair (2, term, nextTerm, resetMeters, counting);
+    x = processBand<withCurves> (1, x, soloSum, nextTerm);
+    x = processBand<withCurves> (0, x, soloSum, term);
+    meterPair (0, term, nextTerm, resetMeters, counting);
+
+    x = lowCutFilter->processFrame (x);
+    x = highCutFilter->processFrame (x);
+
+    const auto out = anyBandSoloed ? soloSum * StereoVector::both (soloScale) : x;
+
+    meterSampleCount.store (resetMeters ? 0 : count + 1, std::memory_order_relaxed);
+
+    if (resetMeters)
+        meterResetRequest.store (false, std::memory_order_relaxed);
+
+    const auto output = _mm_cvtpd_ps ((out * outputCompensationPair).lanes);
+    return { _mm_cvtss_f32 (output), _mm_cvtss_f32 (_mm_shuffle_ps (output, output, _MM_SHUFFLE (1, 1, 1, 1))) };
+}
+
+// Kept out of processSample, so that on the common path the frame never has to outlive a call
+// (which would take it through a general-purpose register and back), and that path holds no
+// call at all: then it needs no registers saved, and keeps more values in registers.
+[[gnu::noinline]] StereoFrame VorantisEqAudioProcessor::processSampleWithCalls (StereoVector input, bool gainAtRest)
+{
+    if (! gainAtRest)
+        stepInternalGain();
+
+    return processChain<true> (input);
 }
 
 StereoFrame VorantisEqAudioProcessor::processSample (StereoFrame frame)
@@ -258,35 +353,11 @@ StereoFrame VorantisEqAudioProcessor::processSample (StereoFrame frame)
     if (! enabled)
         return frame;
 
-    updateInternalGain();
+    const auto input = widened (frame);
+    const auto gainAtRest = internalGainAtRest();
 
-    auto x = StereoVector::of ((double) frame.left, (double) frame.right) * StereoVector::both (inputGain);
-    auto soloSum = StereoVector::both (0.0);
-    bool anySolo = false;
+    if (curvesInUse || ! gainAtRest)
+        return processSampleWithCalls (input, gainAtRest);
 
-    // Only this thread changes the count, and only after the bands.
-    const auto meterCounting = meterSampleCount.load (std::memory_order_relaxed) < meterFrameLimit;
-
-    // Treble first, Bass last; written out so that the bands become one piece of straight code.
-    static_assert (numBands == 4);
-    x = processBand (3, x, soloSum, anySolo, meterCounting);
-    x = processBand (2, x, soloSum, anySolo, meterCounting);
-    x = processBand (1, x, soloSum, anySolo, meterCounting);
-    x = processBand (0, x, soloSum, anySolo, meterCounting);
-
-    x = lowCutFilter->processFrame (x);
-    x = highCutFilter->processFrame (x);
-
-    const auto out = anySolo ? soloSum * StereoVector::both (soloScale) : x;
-
-    meterSampleCount.store (meterSampleCount.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-
-    if (meterResetRequest.load (std::memory_order_relaxed))
-    {
-        meterSampleCount.store (0, std::memory_order_relaxed);
-        meterResetRequest.store (false, std::memory_order_relaxed);
-    }
-
-    const auto output = _mm_cvtpd_ps ((out * StereoVector::both (outputCompensation)).lanes);
-    return { _mm_cvtss_f32 (output), _mm_cvtss_f32 (_mm_shuffle_ps (output, output, _MM_SHUFFLE (1, 1, 1, 1))) };
+    return processChain<false> (input);
 }

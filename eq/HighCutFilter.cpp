@@ -11,4 +11,6 @@ void HighCutFilter::setCutoff (double sampleRate, float cutoff)
 
     inputWeight = a;
     feedbackWeight = 1.0 - a;
+    inputWeightPair = StereoVector::both (inputWeight);
+    feedbackWeightPair = StereoVector::both (feedbackWeight);
 }

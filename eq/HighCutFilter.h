@@ -17,6 +17,9 @@ struct HighCutFilter
     alignas (16) double x1Left = 0.0;
     double x1Right = 0.0;
 
+    // The weights in both lanes; they change only with the stored ones.
+    StereoVector inputWeightPair = StereoVector::both (1.0), feedbackWeightPair = StereoVector::both (0.0);
+
     void setCutoff (double sampleRate, float cutoff);
 
     StereoSample processFrame (double left, double right) noexcept
@@ -27,8 +30,7 @@ struct HighCutFilter
 
     StereoVector processFrame (StereoVector x) noexcept
     {
-        const auto y = StereoVector::both (inputWeight) * x
-                     + StereoVector::both (feedbackWeight) * StereoVector::loadPair (y1Left);
+        const auto y = inputWeightPair * x + feedbackWeightPair * StereoVector::loadPair (y1Left);
         y.storePair (y1Left);
         x.storePair (x1Left);
         return y;

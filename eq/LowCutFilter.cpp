@@ -9,4 +9,8 @@ void LowCutFilter::setCutoff (double sampleRate, float cutoff)
     b0 = v * u;
     b1 = -(v * u);
     a1 = (u - w) * v;
+
+    b0Pair = StereoVector::both (b0);
+    b1Pair = StereoVector::both (b1);
+    a1Pair = StereoVector::both (a1);
 }

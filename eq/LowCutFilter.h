@@ -18,6 +18,9 @@ struct LowCutFilter
     alignas (16) double x1Left = 0.0;
     double x1Right = 0.0;
 
+    // The coefficients in both lanes; they change only with the stored ones.
+    StereoVector b0Pair = StereoVector::both (0.0), b1Pair = StereoVector::both (0.0), a1Pair = StereoVector::both (0.0);
+
     void setCutoff (double sampleRate, float cutoff);
 
     StereoSample processFrame (double left, double right) noexcept
@@ -29,8 +32,7 @@ struct LowCutFilter
     StereoVector processFrame (StereoVector x) noexcept
     {
         const auto x1 = StereoVector::loadPair (x1Left);
-        const auto y = StereoVector::both (b0) * x + StereoVector::both (b1) * x1
-                     + StereoVector::both (a1) * StereoVector::loadPair (y1Left);
+        const auto y = b0Pair * x + b1Pair * x1 + a1Pair * StereoVector::loadPair (y1Left);
         x1.storePair (x2Left);
         x.storePair (x1Left);
         y.storePair (y1Left);

@@ -44,23 +44,26 @@ struct PeakFilter
         return { y.left(), y.right() };
     }
 
-    // Defined here so that the band chain compiles into one piece of straight code.
+    // Defined here so that the band chain compiles into one piece of straight code, with the
+    // active case, written first, as its straight path.
     StereoVector processFrame (StereoVector x) noexcept
     {
-        if (! active)
-            return x;
+        if (active)
+        {
+            const auto x1 = StereoVector::loadPair (x1Left);
+            const auto y1 = StereoVector::loadPair (y1Left);
+            const auto y = nb0 * x + nb1 * x1 + nb2 * StereoVector::loadPair (x2Left)
+                         - na1 * y1 - na2 * StereoVector::loadPair (y2Left);
 
-        const auto x1 = StereoVector::loadPair (x1Left);
-        const auto y1 = StereoVector::loadPair (y1Left);
-        const auto y = nb0 * x + nb1 * x1 + nb2 * StereoVector::loadPair (x2Left)
-                     - na1 * y1 - na2 * StereoVector::loadPair (y2Left);
+            x.storePair (x0Left);
+            x1.storePair (x2Left);
+            x.storePair (x1Left);
+            y1.storePair (y2Left);
+            y.storePair (y1Left);
+            return y;
+        }
 
-        x.storePair (x0Left);
-        x1.storePair (x2Left);
-        x.storePair (x1Left);
-        y1.storePair (y2Left);
-        y.storePair (y1Left);
-        return y;
+        return x;
     }
 };
 

@@ -84,20 +84,37 @@ private:
     static BusesProperties stereoBuses();
     void addBandParameters (int band);
 
-    /** How a band's clean and shaped parts are worked out, decided at each update. */
-    enum class BandPath { driven, clean, cleanWithTubeOffset };
+    /** How a band's clean and shaped parts are worked out, decided at each update: the mode,
+        or at drive 0 a short-cut that gives the same bits. */
+    enum class BandPath { clean, cleanWithTubeOffset, transistor, tube, compressorFast, compressorSlow, unshaped };
 
     static BandPath pathFor (BandMode mode, double squaredDrive) noexcept;
-    StereoVector processBand (size_t band, StereoVector x, StereoVector& soloSum, bool& anySolo, bool meterCounting);
-    StereoVector cleanAndShaped (size_t band, StereoVector dr);
-    StereoVector shape (size_t band, StereoVector v);
-    void addToMeter (size_t band, StereoVector difference, bool counting);
-    void updateInternalGain();
+    bool internalGainAtRest() const noexcept;
+    void stepInternalGain();
+    StereoFrame processSampleWithCalls (StereoVector input, bool gainAtRest);
+
+    // withCurves: whether a band may drive the Transistor or Tube curve (a call per channel).
+    // Without, the chain holds no call at all; processSample takes it only while no band does.
+    template <bool withCurves> StereoFrame processChain (StereoVector input);
+    template <bool withCurves> StereoVector processBand (size_t band, StereoVector x, StereoVector& soloSum,
+                                                         StereoVector& meterTerm);
+    template <bool withCurves> StereoVector cleanAndShaped (size_t band, StereoVector dr);
+    template <bool withCurves> StereoVector shape (size_t band, BandPath path, StereoVector v);
+    void meterPair (size_t band, StereoVector term, StereoVector nextTerm, bool reset, bool counting);
+    void addToMeters (size_t band, StereoVector term, StereoVector nextTerm, bool reset);
 
     std::array<BandPath, numBands> bandPaths {};
+    bool anyBandSoloed = false;
+    bool curvesInUse = false;   // a band drives the Transistor or Tube curve
 
-    // The internal gain only needs recomputing when its smoothed value moves.
+    // The internal gain only needs recomputing when its smoothed value moves; the gains in
+    // both lanes are worked out with it.
     float lastSmoothedGain = -1.0f;
+    StereoVector inputGainPair = StereoVector::both (1.0), outputCompensationPair = StereoVector::both (1.0);
+
+    // The meter sums as the audio thread last stored them, two bands to a 64-bit load or
+    // store; only that thread writes meterAccumulators, always from these.
+    alignas (16) std::array<float, numBands> meterSums {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VorantisEqAudioProcessor)
 };

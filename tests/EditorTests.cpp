@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BinaryData.h"
 #include "EditorTestSupport.h"
 #include "editor/VorantisEqAudioProcessorEditor.h"
 #include "eq/VorantisEqAudioProcessor.h"
@@ -137,8 +138,45 @@ TEST_F (EditorWindow, HasTheFixedSizeAndVersionText)
     EXPECT_FLOAT_EQ (editor->versionLabel.getFont().getHeight(), 10.3f);
     EXPECT_EQ (&editor->getLookAndFeel(), &editor->bitmapLookAndFeel);
     EXPECT_EQ (editor->bitmapLookAndFeel.numFrames, 101);
+    // The picture is the one juce::ImageCache keeps under the address of the embedded bytes.
+    EXPECT_TRUE (editor->bitmapLookAndFeel.filmstrip.isValid());
+    EXPECT_EQ (editor->bitmapLookAndFeel.filmstrip,
+               juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) BinaryData::guiFilmstripJpeg));
     EXPECT_TRUE (editor->isTimerRunning());
     EXPECT_EQ (editor->getTimerInterval(), 16);
+}
+
+// The window declares itself opaque, so the framework paints nothing behind it and, on
+// X11, does not clear what it repaints: every pixel must come from the editor, with or
+// without its picture.
+TEST_F (EditorWindow, OpaqueWindowPaintsEveryPixel)
+{
+    const juce::Colour leftOver { 0xff13579b };
+
+    for (const auto withPicture : { true, false })
+    {
+        SCOPED_TRACE (withPicture ? "with its picture" : "without a picture");
+
+        if (! withPicture)
+            editor->bitmapLookAndFeel.filmstrip = {};
+
+        juce::Image canvas (juce::Image::ARGB, Editor::editorWidth, Editor::editorHeight, false);
+        canvas.clear (canvas.getBounds(), leftOver);
+        {
+            juce::Graphics g (canvas);
+            editor->paintEntireComponent (g, true);
+        }
+
+        int leftOverPixels = 0;
+
+        for (int y = 0; y < canvas.getHeight(); ++y)
+            for (int x = 0; x < canvas.getWidth(); ++x)
+                if (canvas.getPixelAt (x, y) == leftOver || canvas.getPixelAt (x, y).getAlpha() != 0xff)
+                    ++leftOverPixels;
+
+        EXPECT_TRUE (editor->isOpaque());
+        EXPECT_EQ (leftOverPixels, 0);
+    }
 }
 
 TEST_F (EditorWindow, ControlsSitWhereThePictureHasThem)

@@ -8,6 +8,7 @@
 #include "BinaryData.h"
 #include "editor/ZentrovLookAndFeelBitmap.h"
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -163,6 +164,26 @@ TEST_F (LookAndFeelWithCodedPicture, NoFrameCountMeansTheWholePictureIsOneFrame)
     EXPECT_EQ (frameShown (drawButton (lookAndFeel, true, false, false), 5, 1), 0);
 }
 
+// The look-and-feel draws from copies of the picture's rectangles that it keeps between
+// paints: they must follow the control's value, outlive their eviction and never outlive
+// the picture they were cut from.
+TEST_F (LookAndFeelWithCodedPicture, KeptCopiesFollowValuesAndPictures)
+{
+    // Values k/128 (exact in binary) visit more distinct frames than copies are kept, twice.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k <= 128; ++k)
+            ASSERT_EQ (frameShown (drawKnob (lookAndFeel, 0.0, 1.0, 0.0, k / 128.0), 3, 2), (int) std::ceil (100.0 * k / 128.0))
+                << "pass " << pass << ", value " << k << "/128";
+
+    // A new picture: nothing of the old one is drawn any more, not even what was just drawn.
+    ASSERT_EQ (frameShown (drawKnob (lookAndFeel, 0.0, 1.0, 0.0, 0.0), 3, 2), 0);
+    juce::Image replacement (juce::Image::RGB, codedWidth, codedFrameHeight * numFrames, false);
+    replacement.clear (replacement.getBounds(), juce::Colour (0xff00ff00));
+    lookAndFeel.filmstrip = replacement;
+
+    EXPECT_EQ (drawKnob (lookAndFeel, 0.0, 1.0, 0.0, 0.0).getPixelAt (0, 0), juce::Colour (0xff00ff00));
+}
+
 TEST (LookAndFeelWithoutPicture, DrawsNothingAndDoesNotFail)
 {
     ZentrovLookAndFeelBitmap lookAndFeel;
@@ -199,23 +220,32 @@ TEST (LookAndFeelColours, SliderTextIsLightGreyOverATransparentBox)
 }
 
 // The default sans-serif face is set on the framework's default look-and-feel for the
-// whole module; where the Windows face is missing, text must still be drawn in some face.
+// whole module, so a plain font made after a look-and-feel was built shows it.
+namespace
+{
+    juce::Font defaultFontAfterALookAndFeel()
+    {
+        {
+            ZentrovLookAndFeelBitmap lookAndFeel;
+        }
+
+        return juce::Font (13.7333f);
+    }
+}
+
+TEST (LookAndFeelDefaultFace, IsTheWindowsFaceWhereInstalled)
+{
+    if (! juce::Font::findAllTypefaceNames().contains ("Microsoft Sans Serif"))
+        GTEST_SKIP() << "\"Microsoft Sans Serif\" is not installed here";
+
+    EXPECT_EQ (defaultFontAfterALookAndFeel().getTypefacePtr()->getName(), "Microsoft Sans Serif");
+}
+
+// Where the Windows face is missing, text must still be drawn in some face.
 TEST (LookAndFeelDefaultFace, TextInTheDefaultFaceIsStillDrawn)
 {
-    {
-        ZentrovLookAndFeelBitmap lookAndFeel;
-    }
-
-    const juce::Font font (13.7333f);
-    const auto installed = juce::Font::findAllTypefaceNames().contains ("Microsoft Sans Serif");
-    const auto faceName = font.getTypefacePtr()->getName();
-
-    EXPECT_FALSE (faceName.isEmpty());
-
-    if (installed)
-    {
-        EXPECT_EQ (faceName, "Microsoft Sans Serif");
-    }
+    const auto font = defaultFontAfterALookAndFeel();
+    EXPECT_FALSE (font.getTypefacePtr()->getName().isEmpty());
 
     juce::Image canvas (juce::Image::RGB, 100, 30, true);
     {

@@ -35,6 +35,10 @@ namespace
         {
             ++framesProcessed;
             inputs.push_back (frame);
+
+            if (framesProcessed == requestAtFrame)
+                requestUpdate();
+
             return { frame.left * 2.0f, frame.right * 3.0f };
         }
 
@@ -63,6 +67,7 @@ namespace
 
         long long framesProcessed = 0;
         bool requestFromInsideUpdate = false;
+        long long requestAtFrame = -1;   // raise a request while this frame is processed
         std::vector<long long> updateFrames;
         std::vector<bool> pendingSeenByUpdate;
         std::vector<StereoFrame> inputs;
@@ -102,6 +107,7 @@ TEST (ProcessorBase, UpdatesOnFirstFrameAndEvery65536FramesForAnyBlockSplit)
         ASSERT_GE (total, 131072);
         EXPECT_EQ (processor.updateFrames, (std::vector<long long> { 1, 65536, 131072 }));
         EXPECT_EQ (processor.framesProcessed, total);
+        EXPECT_EQ (processor.samplesSinceUpdate.load(), total) << "a forced update raises no request";
     }
 }
 
@@ -122,6 +128,17 @@ TEST (ProcessorBase, RequestBetweenBlocksTakesEffectAtNextFrameAndIsClearedFirst
     processor.requestUpdate();
     processor.processSilence (3);
     EXPECT_EQ (processor.updateFrames, (std::vector<long long> { 1, 101, 111, 112 }));
+    EXPECT_EQ (processor.samplesSinceUpdate.load(), 2);
+}
+
+TEST (ProcessorBase, RequestWithinABlockIsServedAtTheNextFrameAndCountedFromThere)
+{
+    RecordingProcessor processor;
+    processor.requestAtFrame = 17;   // raised while frame 17 is processed
+    processor.processSilence (30);
+
+    EXPECT_EQ (processor.updateFrames, (std::vector<long long> { 1, 18 }));
+    EXPECT_EQ (processor.samplesSinceUpdate.load(), 13);
 }
 
 TEST (ProcessorBase, ZeroFrameBlockOnlyPreparesTheBlock)

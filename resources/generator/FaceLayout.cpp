@@ -4,38 +4,37 @@ namespace face
 {
     std::array<BandKnob, 4> bandKnobs (int band)
     {
-        static constexpr const char* frequencyScale[numBands][3] {
+        static constexpr const char* frequencyScale[EditorLayout::numBands][3] {
             { "16", "Hz", "300" }, { "70", "Hz", "1500" }, { "0.3", "kHz", "6.7" }, { "1.5", "kHz", "30" }
         };
 
         const auto* frequency = frequencyScale[band];
-        const auto left = leftColumn (band);
-        const auto right = rightColumn (band);
+        const auto knobOf = [] (juce::Rectangle<int> slider) { return slider.withHeight (bandKnobHeight); };
 
-        return { { { { left,  firstKnobRowY,  bandKnobWidth, bandKnobHeight }, "LEVEL", "-12", "dB", "+12" },
-                   { { right, firstKnobRowY,  bandKnobWidth, bandKnobHeight }, "DRIVE", "Min", "", "Max" },
-                   { { left,  secondKnobRowY, bandKnobWidth, bandKnobHeight }, "FREQUENCY",
-                     frequency[0], frequency[1], frequency[2] },
-                   { { right, secondKnobRowY, bandKnobWidth, bandKnobHeight }, "BANDWIDTH", "0.1", "oct", "3.0" } } };
+        return { { { knobOf (EditorLayout::levelKnob (band)), "LEVEL", "-12", "dB", "+12" },
+                   { knobOf (EditorLayout::driveKnob (band)), "DRIVE", "Min", "", "Max" },
+                   { knobOf (EditorLayout::frequencyKnob (band)), "FREQUENCY", frequency[0], frequency[1], frequency[2] },
+                   { knobOf (EditorLayout::bandwidthKnob (band)), "BANDWIDTH", "0.1", "oct", "3.0" } } };
     }
 
     juce::RectangleList<int> controlAreas()
     {
         juce::RectangleList<int> areas;
 
-        for (auto x : topKnobX)
-            areas.addWithoutMerging ({ x, topRowY, topKnobWidth + topValueWidth, topRowHeight });
+        for (int knob = 0; knob < (int) EditorLayout::topKnobX.size(); ++knob)
+            areas.addWithoutMerging (EditorLayout::topKnob (knob));
 
-        areas.addWithoutMerging (enableButtonArea);
+        areas.addWithoutMerging (EditorLayout::enableButton());
 
-        for (int band = 0; band < numBands; ++band)
+        for (int band = 0; band < EditorLayout::numBands; ++band)
         {
-            for (const auto& knob : bandKnobs (band))
-                areas.addWithoutMerging (knob.area.withHeight (121));
+            for (const auto& slider : { EditorLayout::levelKnob (band), EditorLayout::driveKnob (band),
+                                        EditorLayout::frequencyKnob (band), EditorLayout::bandwidthKnob (band) })
+                areas.addWithoutMerging (slider);
 
-            areas.addWithoutMerging (driveMeterArea (band));
-            areas.addWithoutMerging (modeDrumArea (band));
-            areas.addWithoutMerging (soloButtonArea (band));
+            areas.addWithoutMerging (EditorLayout::driveMeter (band));
+            areas.addWithoutMerging (EditorLayout::modeSelector (band));
+            areas.addWithoutMerging (EditorLayout::soloButton (band));
         }
 
         return areas;
@@ -43,7 +42,7 @@ namespace face
 
     const char* bandCaption (int band)
     {
-        static constexpr const char* captions[numBands] { "BASS", "LOW MIDS", "HIGH MIDS", "TREBLE" };
+        static constexpr const char* captions[EditorLayout::numBands] { "BASS", "LOW MIDS", "HIGH MIDS", "TREBLE" };
         return captions[band];
     }
 }

@@ -18,6 +18,11 @@ namespace palette
     const juce::Colour legend         { 0xff9cc4be };
     const juce::Colour scaleTick      { 0xffa8cdc7 };
 
+    // The enamel plate under the editor's version text (drawn in 0xff207878): light
+    // enough for that text to read at 4.5:1 or better.
+    const juce::Colour versionPlateTop    { 0xfffdfcf8 };
+    const juce::Colour versionPlateBottom { 0xfff7f5ee };
+
     const juce::Colour windowFill     { 0xff081113 };
     const juce::Colour windowGrid     { 0xff15292b };
 
@@ -30,5 +35,11 @@ namespace palette
     const juce::Colour meterHot       { 0xffffa060 };
 
     const juce::Colour soloLit        { 0xffffd98a };
+
+    // The mode selectors' plates: green, blue-violet, brown and grey-brown.
+    const juce::Colour transistorPlate { 0xff2e8b46 };
+    const juce::Colour tubePlate       { 0xff5a48c0 };
+    const juce::Colour fastCompPlate   { 0xff8c5424 };
+    const juce::Colour slowCompPlate   { 0xff7b6d5e };
     const juce::Colour enableLit      { 0xffff2414 };
 }

@@ -28,29 +28,29 @@ FilmstripRenderer::FilmstripRenderer (const FaceFonts& faceFonts)
 
 juce::Image FilmstripRenderer::renderFrame (int frame) const
 {
-    juce::Image image (juce::Image::RGB, face::width, face::height, false);
+    juce::Image image (juce::Image::RGB, EditorLayout::width, EditorLayout::height, false);
     juce::Graphics g (image);
     g.drawImageAt (panel, 0, 0);
-    paintControls (g, (double) frame / (face::numFrames - 1));
+    paintControls (g, (double) frame / (EditorLayout::numFrames - 1));
     return image;
 }
 
 void FilmstripRenderer::paintControls (juce::Graphics& g, double position) const
 {
-    for (auto x : face::topKnobX)
+    for (auto x : EditorLayout::topKnobX)
         paintTopKnob (g, x, position);
 
-    GlassButtonArt::paint (g, face::enableButtonArea, palette::enableLit, position);
+    GlassButtonArt::paint (g, EditorLayout::enableButton(), palette::enableLit, position);
 
-    for (int band = 0; band < face::numBands; ++band)
+    for (int band = 0; band < EditorLayout::numBands; ++band)
     {
-        MeterArt::paint (g, face::driveMeterArea (band), position);
+        MeterArt::paint (g, EditorLayout::driveMeter (band), position);
 
         for (int knob = 0; knob < 4; ++knob)
             paintBandKnob (g, band, knob, position);
 
-        drums.paint (g, face::modeDrumArea (band), position);
-        GlassButtonArt::paint (g, face::soloButtonArea (band), palette::soloLit, position);
+        drums.paint (g, EditorLayout::modeSelector (band), position);
+        GlassButtonArt::paint (g, EditorLayout::soloButton (band), palette::soloLit, position);
     }
 }
 
@@ -79,7 +79,7 @@ void FilmstripRenderer::paintBandKnob (juce::Graphics& g, int band, int knob, do
 
 void FilmstripRenderer::paintTopKnob (juce::Graphics& g, int x, double position) const
 {
-    const juce::Rectangle<int> area { x, face::topRowY, face::topKnobWidth, face::topRowHeight };
+    const juce::Rectangle<int> area { x, EditorLayout::topRowY, face::topKnobWidth, EditorLayout::topKnobHeight };
 
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (area);

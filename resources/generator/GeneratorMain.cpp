@@ -22,8 +22,8 @@ namespace
     {
         static const auto controls = face::controlAreas();
 
-        for (int y = 0; y < face::height; ++y)
-            for (int x = 0; x < face::width; ++x)
+        for (int y = 0; y < EditorLayout::height; ++y)
+            for (int x = 0; x < EditorLayout::width; ++x)
                 if (! controls.containsPoint (juce::Point<int> (x, y))
                       && frame.getPixelAt (x, y) != firstFrame.getPixelAt (x, y))
                     return false;
@@ -35,14 +35,14 @@ namespace
     juce::String writeFilmstrip (const juce::File& output, const FaceFonts& fonts)
     {
         const FilmstripRenderer renderer (fonts);
-        BaselineJpegWriter writer (output, face::width, face::height * face::numFrames, jpegQuality);
+        BaselineJpegWriter writer (output, EditorLayout::width, EditorLayout::height * EditorLayout::numFrames, jpegQuality);
 
         if (! writer.isOpen())
             return "could not open " + output.getFullPathName();
 
         const auto firstFrame = renderer.renderFrame (0);
 
-        for (int index = 0; index < face::numFrames; ++index)
+        for (int index = 0; index < EditorLayout::numFrames; ++index)
         {
             const auto frame = renderer.renderFrame (index);
 

@@ -48,6 +48,8 @@ namespace GlassButtonArt
 
     void paint (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour litColour, double glow)
     {
+        // The colours set here stay here.
+        juce::Graphics::ScopedSaveState saved (g);
         const auto bounds = area.toFloat();
         const auto corner = bounds.getWidth() * 0.14f;
         const auto glass = bounds.reduced (bounds.getWidth() * 0.1f);

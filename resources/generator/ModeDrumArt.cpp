@@ -1,5 +1,7 @@
 #include "ModeDrumArt.h"
 
+#include "FacePalette.h"
+
 #include <array>
 #include <cmath>
 
@@ -12,10 +14,10 @@ namespace
         double centredAt;
     };
 
-    const std::array<Plate, 4> drumPlates { { { "TRANSISTOR",  juce::Colour (0xff2e8b46), 0.0 },
-                                              { "VACUUM TUBE", juce::Colour (0xff5a48c0), 0.34 },
-                                              { "FAST COMP",   juce::Colour (0xff8c5424), 0.67 },
-                                              { "SLOW COMP",   juce::Colour (0xff7b6d5e), 1.0 } } };
+    const std::array<Plate, 4> drumPlates { { { "TRANSISTOR",  palette::transistorPlate, 0.0 },
+                                              { "VACUUM TUBE", palette::tubePlate,       0.34 },
+                                              { "FAST COMP",   palette::fastCompPlate,   0.67 },
+                                              { "SLOW COMP",   palette::slowCompPlate,   1.0 } } };
 
     constexpr int drumWidth = 100;
     constexpr float plateSpacing = 44.0f;      // along the drum's surface
@@ -75,15 +77,17 @@ juce::Image ModeDrumArt::renderPlates (const FaceFonts& fonts)
         g.setColour (juce::Colours::black.withAlpha (0.7f));
         g.fillRoundedRectangle (body.expanded (1.0f), 3.0f);
 
-        g.setGradientFill ({ plate.colour.brighter (0.35f), 0.0f, body.getY(),
-                             plate.colour.darker (0.45f), 0.0f, body.getBottom(), false });
+        // Shades of the plate's own colour only (its hue and saturation), deep enough for
+        // the white caption to read at 4.5:1 or better where the drum's light is strongest.
+        g.setGradientFill ({ plate.colour, 0.0f, body.getY(),
+                             plate.colour.darker (0.6f), 0.0f, body.getBottom(), false });
         g.fillRoundedRectangle (body, 2.5f);
 
         g.setColour (juce::Colours::white.withAlpha (0.25f));
         g.drawHorizontalLine ((int) body.getY(), body.getX() + 2.0f, body.getRight() - 2.0f);
 
         const auto text = body.toNearestInt();
-        g.setFont (fonts.condensedBold (12.5f).withExtraKerningFactor (0.05f));
+        g.setFont (fonts.condensedBold (12.0f).withExtraKerningFactor (0.02f));
         g.setColour (juce::Colours::black.withAlpha (0.75f));
         g.drawText (plate.caption, text.translated (0, 1), juce::Justification::centred, false);
         g.setColour (juce::Colours::white);
@@ -148,6 +152,10 @@ juce::Image ModeDrumArt::renderWindow (int width, int height, double position) c
 
 void ModeDrumArt::paint (juce::Graphics& g, juce::Rectangle<int> area, double position) const
 {
+    // An image is drawn with the opacity of the context's current colour: whatever was
+    // painted before must not make the drum translucent over the panel.
+    juce::Graphics::ScopedSaveState saved (g);
+    g.setOpacity (1.0f);
     g.drawImageAt (renderWindow (area.getWidth(), area.getHeight(), position), area.getX(), area.getY());
 
     // The window's own shade: darker towards top and bottom, and a thin dark frame.

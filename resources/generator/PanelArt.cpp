@@ -107,9 +107,9 @@ namespace PanelArt
         void paintScrews (juce::Graphics& g)
         {
             paintScrew (g, { 19.0f, 19.0f }, 0.6f);
-            paintScrew (g, { face::width - 19.0f, 19.0f }, 2.1f);
-            paintScrew (g, { 19.0f, face::height - 19.0f }, 1.2f);
-            paintScrew (g, { face::width - 19.0f, face::height - 19.0f }, 2.7f);
+            paintScrew (g, { EditorLayout::width - 19.0f, 19.0f }, 2.1f);
+            paintScrew (g, { 19.0f, EditorLayout::height - 19.0f }, 1.2f);
+            paintScrew (g, { EditorLayout::width - 19.0f, EditorLayout::height - 19.0f }, 2.7f);
         }
 
         void paintBrand (juce::Graphics& g, const FaceFonts& fonts)
@@ -139,21 +139,35 @@ namespace PanelArt
                                 { 83, 64, 250, 16 }, palette::knobCaption, juce::Justification::centredLeft);
         }
 
+        void paintVersionPlate (juce::Graphics& g)
+        {
+            const auto plate = face::versionPlate().toFloat();
+            constexpr float corner = 3.0f;
+
+            g.setColour (juce::Colours::black.withAlpha (0.5f));
+            g.fillRoundedRectangle (plate.translated (0.0f, 1.0f).expanded (0.5f), corner);
+            g.setGradientFill ({ palette::goldLight, 0.0f, plate.getY(), palette::goldDark, 0.0f, plate.getBottom(), false });
+            g.fillRoundedRectangle (plate, corner);
+            g.setGradientFill ({ palette::versionPlateTop, 0.0f, plate.getY(),
+                                 palette::versionPlateBottom, 0.0f, plate.getBottom(), false });
+            g.fillRoundedRectangle (plate.reduced (1.0f), corner - 1.0f);
+        }
+
         void paintTopRow (juce::Graphics& g, const FaceFonts& fonts)
         {
             const auto captionFont = fonts.bold (11.0f).withExtraKerningFactor (0.1f);
 
-            for (size_t i = 0; i < face::topKnobX.size(); ++i)
+            for (size_t i = 0; i < EditorLayout::topKnobX.size(); ++i)
             {
-                const auto x = face::topKnobX[i];
-                Lettering::engrave (g, face::topKnobCaptions[i], captionFont, { x - 96, face::topRowY, 90, face::topRowHeight },
+                const auto x = EditorLayout::topKnobX[i];
+                Lettering::engrave (g, face::topKnobCaptions[i], captionFont, { x - 96, EditorLayout::topRowY, 90, EditorLayout::topKnobHeight },
                                     palette::knobCaption, juce::Justification::centredRight);
                 GridWindowArt::paint (g, { x + face::topKnobWidth,
-                                           face::topRowY + (face::topRowHeight - face::topValueHeight) / 2,
-                                           face::topValueWidth, face::topValueHeight });
+                                           EditorLayout::topRowY + (EditorLayout::topKnobHeight - EditorLayout::topTextBoxHeight) / 2,
+                                           EditorLayout::topTextBoxWidth, EditorLayout::topTextBoxHeight });
             }
 
-            paintRecess (g, face::enableButtonArea, 3);
+            paintRecess (g, EditorLayout::enableButton(), 3);
         }
 
         void paintBandCaption (juce::Graphics& g, const FaceFonts& fonts, int band)
@@ -168,9 +182,9 @@ namespace PanelArt
                                 palette::bandCaption, juce::Justification::centred);
 
             g.setColour (palette::bandCaption.withAlpha (0.45f));
-            g.fillRect (face::leftColumn (band), lineY, centre - textWidth / 2 - 10 - face::leftColumn (band), 1);
+            g.fillRect (EditorLayout::leftColumn (band), lineY, centre - textWidth / 2 - 10 - EditorLayout::leftColumn (band), 1);
             const auto rightStart = centre + textWidth / 2 + 10;
-            g.fillRect (rightStart, lineY, face::rightColumn (band) + 100 - rightStart, 1);
+            g.fillRect (rightStart, lineY, EditorLayout::rightColumn (band) + EditorLayout::bandKnobWidth - rightStart, 1);
         }
 
         void paintBand (juce::Graphics& g, const FaceFonts& fonts, int band)
@@ -184,10 +198,10 @@ namespace PanelArt
                 Lettering::engrave (g, knob.caption, captionFont, knob.area.withY (knob.area.getY() - 19).withHeight (16),
                                     palette::knobCaption, juce::Justification::centred);
 
-                const juce::Rectangle<int> window { knob.area.getX(), knob.area.getBottom(), face::bandKnobWidth, face::valueWindowHeight };
+                const juce::Rectangle<int> window { knob.area.getX(), knob.area.getBottom(), EditorLayout::bandKnobWidth, face::valueWindowHeight };
 
                 // The drive knob's window is its band's meter, painted with the controls.
-                if (window.intersects (face::driveMeterArea (band)))
+                if (window.intersects (EditorLayout::driveMeter (band)))
                     paintRecess (g, window, 2);
                 else
                 {
@@ -196,10 +210,10 @@ namespace PanelArt
                 }
             }
 
-            paintRecess (g, face::modeDrumArea (band), 3);
-            paintRecess (g, face::soloButtonArea (band), 2);
+            paintRecess (g, EditorLayout::modeSelector (band), 3);
+            paintRecess (g, EditorLayout::soloButton (band), 2);
 
-            const auto solo = face::soloButtonArea (band);
+            const auto solo = EditorLayout::soloButton (band);
             Lettering::engrave (g, "SOLO", captionFont, { solo.getRight() + 9, solo.getY(), 60, solo.getHeight() },
                                 palette::knobCaption, juce::Justification::centredLeft);
         }
@@ -207,8 +221,8 @@ namespace PanelArt
 
     juce::Image render (const FaceFonts& fonts)
     {
-        juce::Image image (juce::Image::RGB, face::width, face::height, false);
-        const juce::Rectangle<int> bounds { face::width, face::height };
+        juce::Image image (juce::Image::RGB, EditorLayout::width, EditorLayout::height, false);
+        const juce::Rectangle<int> bounds { EditorLayout::width, EditorLayout::height };
 
         {
             juce::Graphics g (image);
@@ -219,16 +233,17 @@ namespace PanelArt
 
         juce::Graphics g (image);
         paintBevel (g, bounds);
-        paintGroove (g, { borderWidth + 8, headerBottom, face::width - 2 * (borderWidth + 8), 1 });
+        paintGroove (g, { borderWidth + 8, headerBottom, EditorLayout::width - 2 * (borderWidth + 8), 1 });
         paintScrews (g);
         paintBrand (g, fonts);
+        paintVersionPlate (g);
         paintTopRow (g, fonts);
 
-        for (int band = 0; band < face::numBands; ++band)
+        for (int band = 0; band < EditorLayout::numBands; ++band)
         {
             paintBand (g, fonts, band);
 
-            if (band + 1 < face::numBands)
+            if (band + 1 < EditorLayout::numBands)
                 paintGroove (g, { face::separatorX (band) - 1, headerBottom + 14, 2, 398 });
         }
 

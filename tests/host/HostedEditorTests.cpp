@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <set>
 #include <thread>
 
 namespace
@@ -63,17 +62,6 @@ namespace
     void pumpMessages (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
-    int countDistinctColours (const juce::Image& image)
-    {
-        std::set<juce::uint32> colours;
-
-        for (int y = 0; y < image.getHeight(); y += 4)
-            for (int x = 0; x < image.getWidth(); x += 4)
-                colours.insert (image.getPixelAt (x, y).getARGB());
-
-        return (int) colours.size();
     }
 
     /** The window as shown, once the plug-in has drawn into it (its picture is decoded on first open). */
