@@ -1,7 +1,7 @@
 #include "base/StateTextZentrov.h"
 
-#include <clocale>
-#include <cstdlib>
+#include "platform/CLocaleNumber.h"
+
 #include <cstring>
 #include <limits>
 #include <string>
@@ -99,13 +99,7 @@ double StateTextZentrov::readNumber (const String& text)
             number += exponent;
     }
 
-    // Always read with a period as decimal point, whatever locale the host has set.
-    static const auto cLocale = newlocale (LC_ALL_MASK, "C", nullptr);
-
-    if (cLocale == (locale_t) nullptr)
-        return std::strtod (number.c_str(), nullptr);
-
-    return strtod_l (number.c_str(), nullptr, cLocale);
+    return zentrov::platform::readNumberInCLocale (number.c_str());
 }
 
 } // namespace juce

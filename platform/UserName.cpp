@@ -1,9 +1,13 @@
 #include "platform/UserName.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#if _WIN32
+ #include <windows.h>
+#else
+ #include <pwd.h>
+ #include <unistd.h>
 
-#include <vector>
+ #include <vector>
+#endif
 
 namespace zentrov::platform
 {
@@ -26,6 +30,24 @@ juce::String limitUserName (const juce::String& name)
     return countUtf16Units (name) <= maxUserNameUnits ? name : juce::String();
 }
 
+#if _WIN32
+juce::String currentUserName()
+{
+    // The call is told one unit less than the buffer holds, so a name needs
+    // maxUserNameUnits plus its terminating zero at most; a longer one makes it fail.
+    WCHAR name[maxUserNameUnits + 2] = {};
+    DWORD size = maxUserNameUnits + 1;
+
+    if (! GetUserNameW (name, &size))
+        return {};
+
+    // The text ends at its first zero, or earlier where the count the call left says so.
+    name[juce::jmin ((size_t) size, (size_t) maxUserNameUnits + 1)] = 0;
+
+    static_assert (sizeof (WCHAR) == sizeof (juce::CharPointer_UTF16::CharType));
+    return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name)));
+}
+#else
 juce::String currentUserName()
 {
     auto bufferSize = sysconf (_SC_GETPW_R_SIZE_MAX);
@@ -43,5 +65,6 @@ juce::String currentUserName()
 
     return limitUserName (juce::String::fromUTF8 (found->pw_name));
 }
+#endif
 
 } // namespace zentrov::platform

@@ -12,22 +12,57 @@
 
 #include <ctime>
 
-static_assert (sizeof (std::time_t) == 8, "the UTC time text needs a 64-bit time_t");
-
 namespace zentrov::platform
 {
 
+namespace
+{
+   #if _WIN32
+    using Time64 = __time64_t;
+
+    // The C run-time's own 64-bit calls; its calendar ends with the year 3000.
+    bool toUtcCalendar (Time64 moment, std::tm& calendar)
+    {
+        const auto* utc = _gmtime64 (&moment);
+
+        if (utc == nullptr)
+            return false;
+
+        calendar = *utc;
+        return true;
+    }
+
+    Time64 now()
+    {
+        return _time64 (nullptr);
+    }
+   #else
+    using Time64 = std::time_t;
+    static_assert (sizeof (Time64) == 8, "the UTC time text needs a 64-bit time_t");
+
+    bool toUtcCalendar (Time64 moment, std::tm& calendar)
+    {
+        return gmtime_r (&moment, &calendar) != nullptr;
+    }
+
+    Time64 now()
+    {
+        return std::time (nullptr);
+    }
+   #endif
+}
+
 std::string formatUtcTime (int64_t secondsSinceEpoch)
 {
-    const auto moment = (std::time_t) secondsSinceEpoch;
     std::tm calendar {};
 
-    if (gmtime_r (&moment, &calendar) == nullptr)
+    if (! toUtcCalendar ((Time64) secondsSinceEpoch, calendar))
         return {};
 
+    // Spelled out rather than "%FT%TZ": the Windows C run-time's strftime knows neither.
     char text[30] = {};
 
-    if (std::strftime (text, sizeof (text), "%FT%TZ", &calendar) == 0)
+    if (std::strftime (text, sizeof (text), "%Y-%m-%dT%H:%M:%SZ", &calendar) == 0)
         return {};
 
     return text;
@@ -35,7 +70,7 @@ std::string formatUtcTime (int64_t secondsSinceEpoch)
 
 std::string currentUtcTime()
 {
-    return formatUtcTime ((int64_t) std::time (nullptr));
+    return formatUtcTime ((int64_t) now());
 }
 
 } // namespace zentrov::platform

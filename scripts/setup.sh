@@ -22,8 +22,17 @@ i386_packages=(
   libjpeg-dev:i386 zlib1g-dev:i386 libasound2-dev:i386
 )
 
+# The Windows modules: mingw-w64 cross compilers, zlib for them, dpkg-dev to unpack the
+# sources of libjpeg-turbo and libpng (scripts/build-windows-deps.sh); Wine to test them,
+# with its fonts and, for the 32-bit editor, the i386 OpenGL libraries.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
+  dpkg-dev
+  wine wine64 wine32:i386 fonts-wine libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
+)
+
 missing=()
-for p in "${native_packages[@]}" "${i386_packages[@]}"; do
+for p in "${native_packages[@]}" "${i386_packages[@]}" "${windows_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+source scripts/windows-trees.sh
 
 jobs="$(nproc)"
 
@@ -14,6 +15,18 @@ ctest --test-dir build/test --no-tests=error --output-on-failure -j "$jobs"
 cmake -S . -B build/test32 -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTROV_32BIT_DELIVERABLE=ON
 cmake --build build/test32 -j "$jobs"
 ctest --test-dir build/test32 --no-tests=error --output-on-failure -j "$jobs"
+
+# The Windows modules, cross-compiled with mingw-w64, and their tests under Wine: the
+# unit tests, the module tests with the Windows entry points, version resources and
+# export tables, and both modules hosted by a Windows build of the test host.
+windows_started=$SECONDS
+configure_windows_tree build/test-win64 x86_64-w64-mingw32
+cmake --build build/test-win64 -j "$jobs"
+configure_windows_tree build/test-win32 i686-w64-mingw32 -DZENTROV_32BIT_DELIVERABLE=ON
+cmake --build build/test-win32 -j "$jobs"
+echo "Windows trees built in $(( SECONDS - windows_started )) s"
+bash scripts/run-windows-tests.sh build/test-win64 build/test-win32
+echo "Windows stages took $(( SECONDS - windows_started )) s"
 
 # Sanitizer runs, each in its own tree. ASan+UBSan (gcc): the unit tests, then the built
 # plug-ins in the test host, editors opened and closed included; no quarantine, so that

@@ -37,7 +37,12 @@ namespace
         note();
         const auto a = (std::size_t) alignment;
 
+       #if _WIN32
+        // The Windows C library has no aligned_alloc; its aligned blocks need _aligned_free.
+        if (auto* p = _aligned_malloc (size == 0 ? 1 : size, a))
+       #else
         if (auto* p = std::aligned_alloc (a, (size + a - 1) / a * a))
+       #endif
             return p;
 
         throw std::bad_alloc();
@@ -49,6 +54,18 @@ namespace
             note();
 
         std::free (p);
+    }
+
+    void releaseAligned (void* p) noexcept
+    {
+       #if _WIN32
+        if (p != nullptr)
+            note();
+
+        _aligned_free (p);
+       #else
+        release (p);
+       #endif
     }
 }
 
@@ -67,10 +84,10 @@ void operator delete (void* p) noexcept { release (p); }
 void operator delete[] (void* p) noexcept { release (p); }
 void operator delete (void* p, std::size_t) noexcept { release (p); }
 void operator delete[] (void* p, std::size_t) noexcept { release (p); }
-void operator delete (void* p, std::align_val_t) noexcept { release (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { releaseAligned (p); }
 
 #if defined (__GLIBC__) && ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
 // The C allocator too (JUCE's buffers use it), forwarded to glibc's own entry points.

@@ -355,6 +355,26 @@ namespace referenceoutput
         rendering stored in the file, allowing `toleranceFor` the setting (see compare). One
         report per setting that differs, or the reason the file could not be read; empty when
         everything matches. */
+    /** The tolerance (see compare) for a build whose C maths library is not the one that
+        rendered the reference, x86_64 glibc's: i386 glibc's and the Windows C run-time's
+        sin, cos, atan, pow, exp and sinh round differently in the last bit or two for some
+        arguments. Such a difference enters the chain at about 1e-16 of a value; it reaches
+        the float output as an occasional one-step rounding flip, and in the compressor modes
+        through the single-precision gains (largest seen: 7.5e-9 at an RMS level near 1).
+        1e-6 leaves a hundredfold margin and still fails any change of a formula or constant.
+        With the chain disabled no such function runs, and the output must be the same bits;
+        so must every output of a build on x86_64 glibc. */
+    inline double toleranceForThisBuild (const Setting& setting)
+    {
+       #if defined (__x86_64__) && defined (__GLIBC__)
+        const auto sameMathsLibrary = true;
+       #else
+        const auto sameMathsLibrary = false;
+       #endif
+
+        return sameMathsLibrary || isDisabled (setting) ? 0.0 : 1.0e-6;
+    }
+
     inline std::vector<std::string> differencesFromFile (
         const std::string& path, const std::function<std::unique_ptr<juce::AudioProcessor>()>& create,
         const std::function<double (const Setting&)>& toleranceFor = [] (const Setting&) { return 0.0; })

@@ -9,10 +9,12 @@
 
 using namespace enginetest;
 
-TEST (ReferenceOutput, TheProductRendersTheCommittedReferenceBitForBit)
+// Bit for bit where the C maths library is the one that rendered the reference.
+TEST (ReferenceOutput, TheProductRendersTheCommittedReference)
 {
     for (const auto& report : referenceoutput::differencesFromFile (ZENTROV_REFERENCE_OUTPUT_FILE,
-                                                                    [] { return std::make_unique<Processor>(); }))
+                                                                    [] { return std::make_unique<Processor>(); },
+                                                                    referenceoutput::toleranceForThisBuild))
         ADD_FAILURE() << report;
 }
 

@@ -172,10 +172,21 @@ TEST_F (SavedState, HostPathAndUserName)
     EXPECT_EQ (document->getStringAttribute ("daw"),
                juce::AudioProcessorZentrov::pathTail (executable.getFullPathName()));
 
+   #if _WIN32
+    // The name Windows gives the logged-on user in every process's environment (under
+    // Wine, whose USERNAME stays the prefix's first user, WINEUSERNAME carries it); one of
+    // more than 254 UTF-16 units is saved as the empty text. (The Windows tree runs this
+    // test again under Wine with user names of 254 and 255 units.)
+    const auto wineName = juce::SystemStats::getEnvironmentVariable ("WINEUSERNAME", {});
+    const auto name = wineName.isNotEmpty() ? wineName : juce::SystemStats::getEnvironmentVariable ("USERNAME", "<unset>");
+    const auto units = (int) (name.toUTF16().sizeInBytes() / sizeof (juce::CharPointer_UTF16::CharType)) - 1;
+    EXPECT_EQ (document->getStringAttribute ("username"), units <= 254 ? name : juce::String()) << units;
+   #else
     // The login name as the system's own tool reports it.
     juce::ChildProcess id;
     ASSERT_TRUE (id.start ("id -un"));
     EXPECT_EQ (document->getStringAttribute ("username"), id.readAllProcessOutput().trim());
+   #endif
 }
 
 TEST_F (SavedState, ValuesHaveFourDecimals)

@@ -1,6 +1,5 @@
 #include "HostEnvironment.h"
 
-#include <X11/Xlib.h>
 
 std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (PluginFormatUnderTest format, double sampleRate,
                                                             int blockSize)
@@ -27,14 +26,4 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (PluginFormatUnderTes
     }
 
     return nullptr;
-}
-
-namespace
-{
-    int ignoreXError (Display*, XErrorEvent*) { return 0; }
-}
-
-void installQuietXErrorHandler()
-{
-    XSetErrorHandler (ignoreXError);
 }

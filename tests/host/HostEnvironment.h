@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "QuietXErrors.h"
+
 #include <memory>
 
 /** Which built deliverable module a hosted test loads. */
@@ -19,6 +21,3 @@ juce::File builtPluginFile (PluginFormatUnderTest format);
 std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (PluginFormatUnderTest format,
                                                             double sampleRate = 48000.0,
                                                             int blockSize = 512);
-
-/** Installs an X error handler that ignores errors: editors may outlive their X resources. */
-void installQuietXErrorHandler();

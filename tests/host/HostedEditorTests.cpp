@@ -1,5 +1,5 @@
 // The built plug-ins' editor, opened and closed by JUCE's plug-in host on a real
-// (virtual) X display while another thread keeps processing audio.
+// (virtual) display while another thread keeps processing audio.
 
 #include <gtest/gtest.h>
 

@@ -44,13 +44,15 @@ TEST_P (HostedPlugin, ReportsNameAndParametersInOrder)
     EXPECT_EQ (parameters[8]->getCurrentValueAsText(), "Tube");
 }
 
-TEST_P (HostedPlugin, RendersTheReferenceOutputBitForBit)
+TEST_P (HostedPlugin, RendersTheReferenceOutput)
 {
-    // The same code as the unit tests' product, behind the format wrapper and the host.
+    // The same code as the unit tests' product, behind the format wrapper and the host:
+    // bit for bit where the C maths library is the one that rendered the reference.
     const auto load = [format = GetParam()]() -> std::unique_ptr<juce::AudioProcessor>
     { return loadBuiltPlugin (format, referenceoutput::sampleRate, referenceoutput::blockSize); };
 
-    for (const auto& report : referenceoutput::differencesFromFile (ZENTROV_REFERENCE_OUTPUT_FILE, load))
+    for (const auto& report : referenceoutput::differencesFromFile (ZENTROV_REFERENCE_OUTPUT_FILE, load,
+                                                                    referenceoutput::toleranceForThisBuild))
         ADD_FAILURE() << report;
 }
 

@@ -1,10 +1,12 @@
 // The plug-in's saved state as a host stores it: our "settings" block inside the VST3
-// component state or the VST2 bank chunk, restored through the host in both formats.
+// component state or the VST2 bank chunk, restored through the host in both formats,
+// also from sessions that the Linux and the Windows build saved.
 
 #include <gtest/gtest.h>
 
 #include "HostEnvironment.h"
 #include "../StateFixtures.h"
+#include "Sessions.h"
 
 #include <cmath>
 #include <cstring>
@@ -196,6 +198,19 @@ namespace
     {
         return info.param == PluginFormatUnderTest::vst3 ? "VST3" : "VST2";
     }
+
+    using sessions::sessionValue;
+
+   #if _WIN32
+    const juce::String thisPlatform ("windows");
+   #else
+    const juce::String thisPlatform ("linux");
+   #endif
+
+    juce::File sessionFile (const juce::String& platform, PluginFormatUnderTest format)
+    {
+        return sessions::sessionFile (platform, format == PluginFormatUnderTest::vst3 ? "vst3" : "vst2");
+    }
 }
 
 TEST_P (HostedState, HostKeepsOurSettingsDocument)
@@ -214,9 +229,11 @@ TEST_P (HostedState, HostKeepsOurSettingsDocument)
     EXPECT_EQ (document->getStringAttribute ("pluginversion"), "260");
     EXPECT_EQ (document->getStringAttribute ("samplerate"), "48000");
 
-    // The host is this test executable; the state names the tail of its path.
+    // The host is this test executable; the state names the tail of its path, with "/"
+    // between its parts on every platform.
     const auto daw = document->getStringAttribute ("daw");
-    const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                .getFullPathName().replaceCharacter ('\\', '/');
     EXPECT_TRUE (daw.endsWith ("/" + juce::File (executable).getFileName())) << daw;
     EXPECT_TRUE (executable.endsWith ("/" + daw)) << daw;
 }
@@ -254,6 +271,53 @@ TEST_P (HostedState, RoundTripRestoresEveryParameterAndKeepsAForeignKey)
         const auto name = document->getAttributeName (i);
         EXPECT_EQ (again->getStringAttribute (name), document->getStringAttribute (name)) << name;
     }
+}
+
+TEST_P (HostedState, RestoresSessionsSavedByTheLinuxAndTheWindowsBuild)
+{
+    for (const juce::String platform : sessions::platforms)
+    {
+        SCOPED_TRACE (platform);
+        juce::MemoryBlock session;
+        ASSERT_TRUE (sessionFile (platform, GetParam()).loadFileAsData (session));
+
+        setParameters ([] (int i) { return 1.0f - sessionValue (i); });
+        plugin->setStateInformation (session.getData(), (int) session.getSize());
+
+        for (int i = 0; i < numProductParameters; ++i)
+            EXPECT_NEAR (plugin->getParameters()[i]->getValue(), sessionValue (i), 0.00006f) << "parameter " << i;
+
+        const HostState resaved (GetParam(), save());
+        ASSERT_TRUE (resaved.isValid());
+        const auto document = parseBlock (resaved.ourBlock());
+        ASSERT_NE (document, nullptr);
+        EXPECT_EQ (document->getStringAttribute ("saved_on"), platform);
+    }
+}
+
+// How the sessions in tests/host/sessions are made: run on each platform with
+// ZENTROV_WRITE_SESSIONS naming the folder.
+TEST_P (HostedState, WritesThisPlatformsSessionWhenAsked)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("ZENTROV_WRITE_SESSIONS", {});
+
+    if (folder.isEmpty())
+        GTEST_SKIP() << "writes the " << thisPlatform << " sessions only when ZENTROV_WRITE_SESSIONS names a folder";
+
+    setParameters (sessionValue);
+    const HostState saved (GetParam(), save());
+    ASSERT_TRUE (saved.isValid());
+    auto document = parseBlock (saved.ourBlock());
+    ASSERT_NE (document, nullptr);
+    document->setAttribute ("saved_on", thisPlatform);
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*document, block);
+    const auto session = saved.with (block);
+
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (folder)
+                          .getChildFile (sessionFile (thisPlatform, GetParam()).getFileName());
+    ASSERT_TRUE (file.replaceWithData (session.getData(), session.getSize())) << file.getFullPathName();
 }
 
 TEST_P (HostedDamagedState, LoadsWhatTheStateHolds)

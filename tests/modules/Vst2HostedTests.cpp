@@ -1,17 +1,21 @@
-// The 32-bit VST 2.4 deliverable inside a 32-bit JUCE host: loaded, prepared and fed
-// audio exactly as a DAW would drive it.
+// The 32-bit VST 2.4 deliverable inside a 32-bit JUCE host: loaded, prepared, fed
+// audio, saved and restored, and its editor opened, exactly as a DAW would drive it.
 
 #include <gtest/gtest.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "../ReferenceOutput.h"
+#include "QuietXErrors.h"
+#include "Sessions.h"
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
+    constexpr int numProductParameters = 28;
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
     constexpr int specialFrame = 100;
@@ -101,25 +105,84 @@ TEST (Vst2Hosted, NotANumberInputIsTakenAsPlusTwenty)
     EXPECT_GT (std::abs (fromNaN.getSample (0, specialFrame)), 1.0f);
 }
 
+TEST (Vst2Hosted, SavedStateRestoresEveryParameterInANewInstance)
+{
+    auto plugin = loadDeliverable();
+    ASSERT_NE (plugin, nullptr);
+
+    std::vector<float> saved;
+
+    for (int i = 0; i < numProductParameters; ++i)
+    {
+        auto* parameter = plugin->getParameters()[i];
+        parameter->setValueNotifyingHost ((float) ((i * 37) % 100) / 100.0f);
+        saved.push_back (parameter->getValue());
+    }
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    plugin.reset();
+
+    // A host reopening the session: a new instance, given the stored chunk.
+    auto restored = loadDeliverable();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+
+    for (int i = 0; i < numProductParameters; ++i)
+        EXPECT_NEAR (restored->getParameters()[i]->getValue(), saved[(size_t) i], 0.00006f) << "parameter " << i;
+}
+
+TEST (Vst2Hosted, RestoresSessionsSavedByTheLinuxAndTheWindowsBuild)
+{
+    auto plugin = loadDeliverable();
+    ASSERT_NE (plugin, nullptr);
+
+    for (const juce::String platform : sessions::platforms)
+    {
+        SCOPED_TRACE (platform);
+        juce::MemoryBlock session;
+        ASSERT_TRUE (sessions::sessionFile (platform, "vst2").loadFileAsData (session));
+        plugin->setStateInformation (session.getData(), (int) session.getSize());
+
+        for (int i = 0; i < numProductParameters; ++i)
+            EXPECT_NEAR (plugin->getParameters()[i]->getValue(), sessions::sessionValue (i), 0.00006f) << "parameter " << i;
+    }
+}
+
+TEST (Vst2Hosted, EditorOpensAt1280By520AndCloses)
+{
+    auto plugin = loadDeliverable();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->hasEditor());
+    plugin->prepareToPlay (sampleRate, blockSize);
+
+    for (int cycle = 0; cycle < 3; ++cycle)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << "cycle " << cycle;
+        EXPECT_EQ (editor->getWidth(), 1280);
+        EXPECT_EQ (editor->getHeight(), 520);
+
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+
+        editor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+    plugin->releaseResources();
+}
+
 TEST (Vst2Hosted, RendersTheReferenceOutputOfThe64BitBuild)
 {
-    // The reference file is rendered by the 64-bit build, so this compares the two builds.
-    // i386 glibc's sin, cos, atan, pow, exp and sinh round differently from x86_64 glibc's
-    // in the last bit or two for some arguments (sinh for about a quarter of them, the others
-    // for under 0.3 %; logf and expf agree). Such a difference enters the chain at about
-    // 1e-16 of a value; it reaches the float output as an occasional one-step rounding flip,
-    // and in the compressor modes through the single-precision gains (largest seen: 7.5e-9
-    // at an RMS level near 1). A tolerance of 1e-6 leaves a hundredfold margin and still
-    // fails any change of a formula or constant. With the chain disabled no such function
-    // runs, and the output must be the same bits.
-    constexpr double libmTolerance = 1.0e-6;
-
-    const auto toleranceFor = [] (const referenceoutput::Setting& setting)
-    { return referenceoutput::isDisabled (setting) ? 0.0 : libmTolerance; };
-
+    // The reference file is rendered by the 64-bit Linux build, so this compares the builds,
+    // within what a different C maths library allows.
     const auto load = []() -> std::unique_ptr<juce::AudioProcessor> { return loadDeliverable(); };
 
-    for (const auto& report : referenceoutput::differencesFromFile (ZENTROV_REFERENCE_OUTPUT_FILE, load, toleranceFor))
+    for (const auto& report : referenceoutput::differencesFromFile (ZENTROV_REFERENCE_OUTPUT_FILE, load,
+                                                                    referenceoutput::toleranceForThisBuild))
         ADD_FAILURE() << report;
 }
 
@@ -127,5 +190,6 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    installQuietXErrorHandler();
     return RUN_ALL_TESTS();
 }

@@ -1,12 +1,11 @@
-// The VST 2.4 module as a host sees it: loaded with dlopen, started through its entry
+// The VST 2.4 module as a host sees it: loaded as a library, started through its entry
 // points with a host callback of this test, and asked through its effect dispatcher.
 // In the 32-bit tree this is the "Zentrov Vorantis EQ 32bit" deliverable.
 
 #include <gtest/gtest.h>
 
+#include "ModuleLibrary.h"
 #include "Vst2Module.h"
-
-#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdint>
@@ -29,16 +28,13 @@ namespace
         // A failure here would only skip the tests: SetUp reports it instead.
         static void SetUpTestSuite()
         {
-            handle = dlopen (ZENTROV_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-
-            if (handle == nullptr)
-                loadError = dlerror();
+            handle = moduletest::openModule (ZENTROV_MODULE_PATH, loadError);
         }
 
         static void TearDownTestSuite()
         {
             if (handle != nullptr)
-                dlclose (handle);
+                moduletest::closeModule (handle);
 
             handle = nullptr;
         }
@@ -46,7 +42,7 @@ namespace
         void SetUp() override
         {
             ASSERT_NE (handle, nullptr) << loadError;
-            entry = reinterpret_cast<EntryProc> (dlsym (handle, GetParam()));
+            entry = reinterpret_cast<EntryProc> (moduletest::findExport (handle, GetParam()));
             ASSERT_NE (entry, nullptr) << GetParam();
         }
 
@@ -228,8 +224,9 @@ TEST_P (Vst2Module, HostBypassPassesTheDryInputUntilItIsLifted)
 TEST (Vst2ModuleFile, IsNamedForItsDeliverable)
 {
     const std::string path = ZENTROV_MODULE_PATH;
-    const std::string expectedName = ZENTROV_32BIT_DELIVERABLE ? "/Zentrov Vorantis EQ 32bit.so"
-                                                               : "/Zentrov Vorantis EQ.so";
+    const std::string expectedName = std::string (ZENTROV_32BIT_DELIVERABLE ? "/Zentrov Vorantis EQ 32bit"
+                                                                            : "/Zentrov Vorantis EQ")
+                                     + moduletest::moduleExtension;
 
     ASSERT_GE (path.size(), expectedName.size());
     EXPECT_EQ (path.substr (path.size() - expectedName.size()), expectedName);

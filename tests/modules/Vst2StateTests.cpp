@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ModuleLibrary.h"
 #include "Vst2Module.h"
 #include "../StateFixtures.h"
-
-#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdint>
@@ -47,9 +46,10 @@ namespace
     protected:
         void SetUp() override
         {
-            handle = dlopen (ZENTROV_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-            ASSERT_NE (handle, nullptr) << dlerror();
-            auto entry = reinterpret_cast<EntryProc> (dlsym (handle, "VSTPluginMain"));
+            std::string loadError;
+            handle = moduletest::openModule (ZENTROV_MODULE_PATH, loadError);
+            ASSERT_NE (handle, nullptr) << loadError;
+            auto entry = reinterpret_cast<EntryProc> (moduletest::findExport (handle, "VSTPluginMain"));
             ASSERT_NE (entry, nullptr);
             effect = entry (hostAnsweringVersion);
             ASSERT_NE (effect, nullptr);
@@ -62,7 +62,7 @@ namespace
                 effect->dispatcher (effect, opcode::close, 0, 0, nullptr, 0.0f);
 
             if (handle != nullptr)
-                dlclose (handle);
+                moduletest::closeModule (handle);
         }
 
         /** The bank chunk: our saved block. */
@@ -121,8 +121,7 @@ TEST_F (Vst2State, ChunkIsOurSettingsBlock)
 
     // This year, in the form 2025-03-15T09:41:07Z.
     const auto now = std::time (nullptr);
-    std::tm calendar {};
-    gmtime_r (&now, &calendar);
+    const auto calendar = *std::gmtime (&now);
     const auto date = attribute (text, "date_modified");
     ASSERT_EQ (date.size(), 20u) << date;
     EXPECT_EQ (date.substr (0, 4), std::to_string (calendar.tm_year + 1900));

@@ -1,4 +1,4 @@
-// The VST3 module as a host sees it: loaded with dlopen, asked for its factory, and
+// The VST3 module as a host sees it: loaded as a library, asked for its factory, and
 // read through the VST3 SDK's interface declarations only (no JUCE in this program).
 
 #include "Vst3Module.h"
@@ -26,26 +26,27 @@ namespace
     };
 }
 
-TEST_F (Vst3Module, LivesInTheLinuxBundleLayout)
+TEST_F (Vst3Module, LivesInTheBundleLayoutOfItsPlatform)
 {
     const std::string path = ZENTROV_MODULE_PATH;
+   #if _WIN32
+    const std::string expectedTail = "/Zentrov Vorantis EQ.vst3/Contents/x86_64-win/Zentrov Vorantis EQ.vst3";
+   #else
     const std::string expectedTail = "/Zentrov Vorantis EQ.vst3/Contents/x86_64-linux/Zentrov Vorantis EQ.so";
+   #endif
 
     ASSERT_GE (path.size(), expectedTail.size());
     EXPECT_EQ (path.substr (path.size() - expectedTail.size()), expectedTail);
 }
 
-TEST_F (Vst3Module, ExportsTheLinuxEntryPoints)
+TEST_F (Vst3Module, ExportsTheEntryPointsOfItsPlatform)
 {
-    for (const char* name : { "GetPluginFactory", "ModuleEntry", "ModuleExit" })
-        EXPECT_NE (dlsym (handle, name), nullptr) << name;
+    for (const char* name : { "GetPluginFactory", moduleEntryName, moduleExitName })
+        EXPECT_NE (moduletest::findExport (handle, name), nullptr) << name;
 
-    // ModuleEntry succeeded in SetUp; a further entry and exit pair is counted.
-    auto entry = reinterpret_cast<ModuleEntryProc> (dlsym (handle, "ModuleEntry"));
-    auto exit = reinterpret_cast<ModuleExitProc> (dlsym (handle, "ModuleExit"));
-    ASSERT_TRUE (entry != nullptr && exit != nullptr);
-    EXPECT_TRUE (entry (handle));
-    EXPECT_TRUE (exit());
+    // The entry succeeded in SetUp; a further entry and exit pair is counted.
+    EXPECT_TRUE (enterModule (handle));
+    EXPECT_TRUE (exitModule (handle));
 }
 
 TEST_F (Vst3Module, FactoryInfoNamesTheVendor)
@@ -104,8 +105,13 @@ TEST_F (Vst3Module, AudioModuleClassIdBytes)
     PClassInfo info;
     ASSERT_EQ (factory->getClassInfo (0, &info), kResultOk);
 
+   #if _WIN32
+    const ClassId expected { 0x01, 0xEF, 0xCD, 0xAB, 0x82, 0x91, 0xEB, 0xFA,
+                             'K', 'z', 'v', 'm', 'V', 'q', 'l', 'x' };
+   #else
     const ClassId expected { 0xAB, 0xCD, 0xEF, 0x01, 0x91, 0x82, 0xFA, 0xEB,
                              'K', 'z', 'v', 'm', 'V', 'q', 'l', 'x' };
+   #endif
     EXPECT_EQ (classIdOf (info.cid), expected);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-// Loading the VST3 module the way a Linux host does, for the tests of this folder.
-// Only the VST3 SDK's interface declarations are used: no JUCE in these programs.
+// Loading the VST3 module the way a host of the platform does, for the tests of this
+// folder. Only the VST3 SDK's interface declarations are used: no JUCE in these programs.
 
 #include <gtest/gtest.h>
 
 #include <pluginterfaces/base/ipluginbase.h>
 
-#include <dlfcn.h>
+#include "ModuleLibrary.h"
 
 #include <array>
 #include <cstring>
@@ -19,7 +19,9 @@ namespace zentrov::moduletests
 
     using ClassId = std::array<unsigned char, 16>;
 
-    // A class ID as the SDK lays out its four words on Linux and macOS: each word big-endian.
+    /** A class ID as the SDK lays out its four words. On Linux and macOS each word is
+        big-endian. On Windows the layout is COM's: the first word little-endian, the
+        second as two 16-bit halves, each little-endian, the third and fourth big-endian. */
     inline ClassId classIdFromWords (uint32 w1, uint32 w2, uint32 w3, uint32 w4)
     {
         ClassId id {};
@@ -28,6 +30,14 @@ namespace zentrov::moduletests
         for (size_t word = 0; word < 4; ++word)
             for (size_t byte = 0; byte < 4; ++byte)
                 id[word * 4 + byte] = (unsigned char) (words[word] >> (24 - 8 * byte));
+
+       #if _WIN32
+        const ClassId bigEndian = id;
+        const size_t comOrder[] = { 3, 2, 1, 0, 5, 4, 7, 6 };
+
+        for (size_t i = 0; i < 8; ++i)
+            id[i] = bigEndian[comOrder[i]];
+       #endif
 
         return id;
     }
@@ -51,8 +61,33 @@ namespace zentrov::moduletests
     inline const ClassId controllerClass = productClassId (0xABCDEF01, 0x1234ABCD);
 
     using GetFactoryProc = IPluginFactory* (PLUGIN_API*)();
-    using ModuleEntryProc = bool (*) (void*);
-    using ModuleExitProc = bool (*)();
+
+    // How hosts of the platform start and stop the module once it is loaded.
+   #if _WIN32
+    constexpr const char* moduleEntryName = "InitDll";
+    constexpr const char* moduleExitName = "ExitDll";
+
+    inline bool enterModule (void* module)
+    {
+        auto entry = reinterpret_cast<bool (*)()> (moduletest::findExport (module, moduleEntryName));
+        return entry != nullptr && entry();
+    }
+   #else
+    constexpr const char* moduleEntryName = "ModuleEntry";
+    constexpr const char* moduleExitName = "ModuleExit";
+
+    inline bool enterModule (void* module)
+    {
+        auto entry = reinterpret_cast<bool (*) (void*)> (moduletest::findExport (module, moduleEntryName));
+        return entry != nullptr && entry (module);
+    }
+   #endif
+
+    inline bool exitModule (void* module)
+    {
+        auto exit = reinterpret_cast<bool (*)()> (moduletest::findExport (module, moduleExitName));
+        return exit != nullptr && exit();
+    }
 
     template <typename Interface>
     Interface* queryInterface (FUnknown* object, const TUID iid)
@@ -75,23 +110,16 @@ namespace zentrov::moduletests
         return result;
     }
 
-    /** Loads the module the way a Linux VST3 host does: dlopen, then ModuleEntry. */
+    /** Loads the module the way a VST3 host of the platform does: the library, then its
+        entry (ModuleEntry on Linux, InitDll on Windows). */
     class Vst3Module : public ::testing::Test
     {
     protected:
         // A failure here would only skip the tests: SetUp reports it instead.
         static void SetUpTestSuite()
         {
-            handle = dlopen (ZENTROV_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-
-            if (handle == nullptr)
-            {
-                loadError = dlerror();
-                return;
-            }
-
-            auto entry = reinterpret_cast<ModuleEntryProc> (dlsym (handle, "ModuleEntry"));
-            entered = entry != nullptr && entry (handle);
+            handle = moduletest::openModule (ZENTROV_MODULE_PATH, loadError);
+            entered = handle != nullptr && enterModule (handle);
         }
 
         static void TearDownTestSuite()
@@ -99,18 +127,16 @@ namespace zentrov::moduletests
             if (handle == nullptr)
                 return;
 
-            if (auto exit = reinterpret_cast<ModuleExitProc> (dlsym (handle, "ModuleExit")))
-                exit();
-
-            dlclose (handle);
+            exitModule (handle);
+            moduletest::closeModule (handle);
             handle = nullptr;
         }
 
         void SetUp() override
         {
             ASSERT_NE (handle, nullptr) << loadError;
-            ASSERT_TRUE (entered) << "ModuleEntry missing or failed";
-            auto getFactory = reinterpret_cast<GetFactoryProc> (dlsym (handle, "GetPluginFactory"));
+            ASSERT_TRUE (entered) << moduleEntryName << " missing or failed";
+            auto getFactory = reinterpret_cast<GetFactoryProc> (moduletest::findExport (handle, "GetPluginFactory"));
             ASSERT_NE (getFactory, nullptr);
 
             factory = getFactory();
@@ -138,7 +164,7 @@ namespace zentrov::moduletests
 
         static IPluginFactory* callGetPluginFactory()
         {
-            return reinterpret_cast<GetFactoryProc> (dlsym (handle, "GetPluginFactory"))();
+            return reinterpret_cast<GetFactoryProc> (moduletest::findExport (handle, "GetPluginFactory"))();
         }
 
         static inline void* handle = nullptr;
