@@ -45,9 +45,14 @@ namespace
         return gmtime_r (&moment, &calendar) != nullptr;
     }
 
+    // Not time(): it reads the kernel's coarse clock, which trails the one that
+    // gettimeofday (and so the framework and the host) reads by up to a tick, so that
+    // just after a second begins it still names the one before.
     Time64 now()
     {
-        return std::time (nullptr);
+        timespec moment {};
+        clock_gettime (CLOCK_REALTIME, &moment);
+        return moment.tv_sec;
     }
    #endif
 }
