@@ -3,7 +3,8 @@
 // loader. After every input: no crash, hang or sanitizer report, the component saves a
 // well-framed state, and a good state still loads.
 
-#include <pluginterfaces/base/ibstream.h>
+#include "Vst3MemoryStream.h"
+
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 using namespace Steinberg;
+using zentrov::moduletests::Vst3MemoryStream;
 
 namespace
 {
@@ -29,95 +31,6 @@ namespace
             std::abort();
         }
     }
-
-    bool sameIid (const TUID a, const TUID b)
-    {
-        return std::memcmp (a, b, sizeof (TUID)) == 0;
-    }
-
-    /** A host's stream over bytes in memory: read from, or written to. */
-    class MemoryStream : public IBStream, public ISizeableStream
-    {
-    public:
-        MemoryStream() = default;
-        MemoryStream (const uint8_t* data, size_t size) : bytes (data, data + size) {}
-
-        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
-        {
-            *object = nullptr;
-
-            if (sameIid (iid, FUnknown_iid) || sameIid (iid, IBStream_iid))
-                *object = static_cast<IBStream*> (this);
-            else if (sameIid (iid, ISizeableStream_iid))
-                *object = static_cast<ISizeableStream*> (this);
-
-            if (*object == nullptr)
-                return kNoInterface;
-
-            addRef();
-            return kResultOk;
-        }
-
-        // Owned by the fuzzer, on its stack: counting is all that is asked of it.
-        uint32 PLUGIN_API addRef() override   { return ++references; }
-        uint32 PLUGIN_API release() override  { return --references; }
-
-        tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
-        {
-            const auto count = (size_t) std::clamp<int64> ((int64) bytes.size() - position, 0, std::max (numBytes, 0));
-            std::copy_n (bytes.begin() + position, count, static_cast<uint8_t*> (buffer));
-            position += (int64) count;
-
-            if (numBytesRead != nullptr)
-                *numBytesRead = (int32) count;
-
-            return kResultOk;
-        }
-
-        tresult PLUGIN_API write (void* buffer, int32 numBytes, int32* numBytesWritten) override
-        {
-            const auto* source = static_cast<const uint8_t*> (buffer);
-            bytes.resize (std::max (bytes.size(), (size_t) position + (size_t) numBytes));
-            std::copy (source, source + numBytes, bytes.begin() + position);
-            position += numBytes;
-
-            if (numBytesWritten != nullptr)
-                *numBytesWritten = numBytes;
-
-            return kResultOk;
-        }
-
-        tresult PLUGIN_API seek (int64 pos, int32 mode, int64* result) override
-        {
-            const auto origin = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? position : (int64) bytes.size();
-            position = std::clamp<int64> (origin + pos, 0, (int64) bytes.size());
-
-            if (result != nullptr)
-                *result = position;
-
-            return kResultTrue;
-        }
-
-        tresult PLUGIN_API tell (int64* pos) override
-        {
-            *pos = position;
-            return kResultOk;
-        }
-
-        tresult PLUGIN_API getStreamSize (int64& size) override
-        {
-            size = (int64) bytes.size();
-            return kResultOk;
-        }
-
-        tresult PLUGIN_API setStreamSize (int64) override { return kResultFalse; }
-
-        std::vector<uint8_t> bytes;
-
-    private:
-        int64 position = 0;
-        uint32 references = 1;
-    };
 
     /** The module's audio component, loaded once as a Linux host loads it. */
     Vst::IComponent& component()
@@ -159,7 +72,7 @@ namespace
     /** The state the component saves now, as text from our block's document on. */
     std::string savedDocument()
     {
-        MemoryStream saved;
+        Vst3MemoryStream saved;
         check (component().getState (&saved) == kResultOk, "getState failed");
 
         const auto& bytes = saved.bytes;
@@ -202,11 +115,11 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    MemoryStream input (data, size);
+    Vst3MemoryStream input (data, size);
     component().setState (&input);
     savedDocument();
 
-    MemoryStream good (goodState().data(), goodState().size());
+    Vst3MemoryStream good (goodState().data(), goodState().size());
     check (component().setState (&good) == kResultTrue, "a good state was refused");
     const auto text = savedDocument();
     check (text.find (" drive1=\"0.2500\"") != std::string::npos && text.find (" note=\"n\"") != std::string::npos,
