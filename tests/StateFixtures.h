@@ -27,6 +27,7 @@ namespace statetest
         { "vst3-trailer-many-children.bin", true, "studio_note" },
         { "vst3-trailer-long-array.bin", true, "studio_note" },
         { "vst3-trailer-huge-binary.bin", true, "studio_note" },
+        { "vst3-trailer-bypass-lead-byte.bin", true, "studio_note" },
         // Our block alone.
         { "state-many-attributes.bin", true, "k009999" },
         { "state-many-entities.bin", true, "long_note" },

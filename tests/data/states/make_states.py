@@ -45,6 +45,7 @@ def string(text):
 
 
 BOOL_FALSE = compressed_int(1) + bytes([3])   # var: size 1, marker "false"
+BYPASS_LEAD_BYTE = compressed_int(2) + bytes([5]) + b"\xe9"   # var: size 2, marker "string", one byte
 
 
 def tree(type_name, properties=b"", property_count=0, children=b"", child_count=0):
@@ -96,9 +97,12 @@ FIXTURES = {
     "vst3-trailer-many-children.bin": SAVED + trailer(tree("JUCEPrivateData", child_count=2**31 - 1)),
     "vst3-trailer-long-array.bin": SAVED + trailer(bypass_tree(compressed_int(3) + bytes([7]) + compressed_int(2**31 - 1))),
     "vst3-trailer-huge-binary.bin": SAVED + trailer(bypass_tree(compressed_int(2**31 - 1) + bytes([8]) + b"\x01" * 16)),
-    # 4: many attributes, every one a key of the settings map.
+    # 4: "Bypass" as a one-byte string holding a bare UTF-8 lead byte: read as a bool,
+    # the text is stepped through past its end.
+    "vst3-trailer-bypass-lead-byte.bin": SAVED + trailer(bypass_tree(BYPASS_LEAD_BYTE)),
+    # 5: many attributes, every one a key of the settings map.
     "state-many-attributes.bin": block(document("".join(f' k{i:06d}="value {i}"' for i in range(10000)))),
-    # 5: one value of many entities.
+    # 6: one value of many entities.
     "state-many-entities.bin": block(document(' long_note="' + "&amp;" * 200000 + '"')),
     # Blocks the framework's XML parser crashes or hangs on, read soundly now.
     "state-deep-nesting.bin": block(document(content="<a>" * 100000 + "</a>" * 100000)),
@@ -126,6 +130,7 @@ VST3_SEEDS = {
     "trailer-many-children": FIXTURES["vst3-trailer-many-children.bin"],
     "trailer-long-array": FIXTURES["vst3-trailer-long-array.bin"],
     "trailer-huge-binary": FIXTURES["vst3-trailer-huge-binary.bin"],
+    "trailer-bypass-lead-byte": FIXTURES["vst3-trailer-bypass-lead-byte.bin"],
     "block-alone": SAVED,
 }
 
