@@ -1,5 +1,6 @@
 #include "base/StateReaderZentrov.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace juce
@@ -173,7 +174,7 @@ StateReaderZentrov::ElementStart StateReaderZentrov::readStartTag (bool isRoot)
             return ElementStart::open;
         }
 
-        if (! isIdentifierChar (c))
+        if (! isNameCharacter (c))
         {
             // The end of the text inside a start tag is no error.
             if (! outOfData)
@@ -566,20 +567,35 @@ juce_wchar StateReaderZentrov::readNextChar() noexcept
     return c;
 }
 
-bool StateReaderZentrov::isIdentifierChar (juce_wchar c) noexcept
+bool StateReaderZentrov::isNameCharacter (juce_wchar c) noexcept
 {
-    // The framework's table for the first 160 code points, its letter test beyond.
-    static const uint32 legalChars[] = { 0, 0x7ff6000, 0x87fffffe, 0x7fffffe, 0 };
+    // The framework's table for the first 160 code points.
+    static const uint32 asciiNameChars[] = { 0, 0x7ff6000, 0x87fffffe, 0x7fffffe, 0 };
 
-    if ((uint32) c < (uint32) numElementsInArray (legalChars) * 32)
-        return (legalChars[(uint32) c >> 5] & (1u << ((uint32) c & 31))) != 0;
+    if ((uint32) c < (uint32) numElementsInArray (asciiNameChars) * 32)
+        return (asciiNameChars[(uint32) c >> 5] & (1u << ((uint32) c & 31))) != 0;
 
-    return CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
+    // XML 1.0's name characters from U+00A0 on, with the letters and digits that a C
+    // library may add: ª µ º (glibc), ² ³ ¹ (Windows) and the circled letters (glibc).
+    // Beyond the Basic Multilingual Plane, Windows' C library tests only the low 16 bits,
+    // so any such character can pass there.
+    static const std::pair<uint32, uint32> ranges[] {
+        { 0xaa, 0xaa }, { 0xb2, 0xb3 }, { 0xb5, 0xb5 }, { 0xb7, 0xb7 }, { 0xb9, 0xba },
+        { 0xc0, 0xd6 }, { 0xd8, 0xf6 }, { 0xf8, 0x37d }, { 0x37f, 0x1fff }, { 0x200c, 0x200d },
+        { 0x203f, 0x2040 }, { 0x2070, 0x218f }, { 0x24b6, 0x24e9 }, { 0x2c00, 0x2fef },
+        { 0x3001, 0xd7ff }, { 0xf900, 0xfdcf }, { 0xfdf0, 0xfffd }, { 0x10000, 0xffffffff }
+    };
+
+    const auto code = (uint32) c;
+    const auto inRanges = std::any_of (std::begin (ranges), std::end (ranges),
+                                       [code] (const auto& range) { return range.first <= code && code <= range.second; });
+
+    return inRanges && ! CharacterFunctions::isWhitespace (c);
 }
 
 StateReaderZentrov::Pointer StateReaderZentrov::findEndOfToken (Pointer p) noexcept
 {
-    while (isIdentifierChar (*p))
+    while (isNameCharacter (*p))
         ++p;
 
     return p;

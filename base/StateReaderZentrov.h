@@ -36,6 +36,10 @@ struct StateDocumentZentrov
     Where the framework takes quadratic time (its string appends, its pool of attribute
     names, searches repeated from each position), this reader takes linear time.
 
+    Names are read by one rule in every locale: the framework asks the C library whether
+    a character beyond ASCII is a letter or digit, so the same name loads in one host and
+    not in another. See isNameCharacter.
+
     It refuses one construct that the framework reads: an entity that the document's DTD
     may declare. The framework's expansion of declared entities recurses without end on a
     self-reference and grows exponentially with nested ones, and this reader does not
@@ -46,6 +50,14 @@ class StateReaderZentrov
 public:
     /** The document's root element, or nothing when the text does not parse. */
     static std::optional<StateDocumentZentrov> read (const String& text);
+
+    /** Whether a character continues a tag or attribute name. The rule is the same in
+        every locale: ASCII letters, digits, "_", "-", ":" and "."; every character that
+        XML 1.0 allows in names; and the few beyond those that some C library counts as
+        letters or digits, so that every name the framework reads in some locale is read
+        here too. Only whitespace ends a name wherever it stands, as everywhere else in
+        the reader: what counts as whitespace beyond ASCII is still the locale's. */
+    static bool isNameCharacter (juce_wchar c) noexcept;
 
 private:
     using Pointer = String::CharPointerType;
@@ -102,7 +114,6 @@ private:
     void fail() noexcept       { errorOccurred = true; }
     void carryOn() noexcept    { errorOccurred = false; }
 
-    static bool isIdentifierChar (juce_wchar c) noexcept;
     static Pointer findEndOfToken (Pointer p) noexcept;
     static void appendCharacter (std::string& text, juce_wchar c);
 

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "HostLocales.h"
 #include "XmlReference.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 using statetest::juceParserIsSafeOn;
+using statetest::namesReadAlike;
 using statetest::readWithJuce;
 
 namespace
@@ -86,10 +89,14 @@ TEST (StateReader, ReadsWhatTheFrameworkParserReads)
         "<settings a=\"1\"><!x/></settings>",
     };
 
+    // In a locale where the framework takes letters beyond ASCII in names, as ours does.
+    const statetest::ScopedLocale locale (statetest::lettersLocale);
+    ASSERT_TRUE (locale.applied);
+
     for (const auto& text : texts)
     {
         const auto reading = utf8 (text);
-        ASSERT_TRUE (juceParserIsSafeOn (reading)) << text;
+        ASSERT_TRUE (juceParserIsSafeOn (reading) && namesReadAlike (reading)) << text;
         EXPECT_EQ (juce::StateReaderZentrov::read (reading), readWithJuce (reading)) << text;
     }
 }
@@ -107,6 +114,9 @@ TEST (StateReader, ReadsWhatTheFrameworkParserReadsInGeneratedTexts)
         " drive1=\"0.5\"", " /", "< ", "&unknown;", "&#x41;",
     };
 
+    const statetest::ScopedLocale locale (statetest::lettersLocale);
+    ASSERT_TRUE (locale.applied);
+
     std::mt19937 random (20250315);
     int compared = 0;
 
@@ -120,7 +130,7 @@ TEST (StateReader, ReadsWhatTheFrameworkParserReadsInGeneratedTexts)
 
         const auto reading = utf8 (text);
 
-        if (! juceParserIsSafeOn (reading))
+        if (! juceParserIsSafeOn (reading) || ! namesReadAlike (reading))
             continue;
 
         ++compared;
@@ -128,4 +138,67 @@ TEST (StateReader, ReadsWhatTheFrameworkParserReadsInGeneratedTexts)
     }
 
     EXPECT_GT (compared, 25000);
+}
+
+namespace
+{
+    /** XML 1.0's NameStartChar and NameChar productions, from U+00A0 on. */
+    bool isXmlNameCharacter (juce::juce_wchar c)
+    {
+        static const std::pair<juce::uint32, juce::uint32> ranges[] {
+            { 0xB7, 0xB7 }, { 0xC0, 0xD6 }, { 0xD8, 0xF6 }, { 0xF8, 0x2FF }, { 0x300, 0x36F },
+            { 0x370, 0x37D }, { 0x37F, 0x1FFF }, { 0x200C, 0x200D }, { 0x203F, 0x2040 },
+            { 0x2070, 0x218F }, { 0x2C00, 0x2FEF }, { 0x3001, 0xD7FF }, { 0xF900, 0xFDCF },
+            { 0xFDF0, 0xFFFD }, { 0x10000, 0xEFFFF }
+        };
+
+        for (const auto& [first, last] : ranges)
+            if (first <= (juce::uint32) c && (juce::uint32) c <= last)
+                return true;
+
+        return false;
+    }
+
+    std::string hex (const std::vector<juce::juce_wchar>& characters)
+    {
+        std::string text;
+
+        for (size_t i = 0; i < std::min<size_t> (characters.size(), 20); ++i)
+            text += " U+" + juce::String::toHexString ((int) characters[i]).toUpperCase().toStdString();
+
+        return characters.size() > 20 ? text + " ..." : text;
+    }
+}
+
+TEST (StateReader, NamesTakeEveryCharacterTheFrameworkTakesInSomeLocaleAndEveryXmlNameCharacter)
+{
+    for (const auto* localeName : statetest::hostLocales)
+    {
+        SCOPED_TRACE (std::string ("locale \"") + localeName + "\"");
+        const statetest::ScopedLocale locale (localeName);
+        ASSERT_TRUE (locale.applied);
+
+        std::vector<juce::juce_wchar> frameworkOnly, xmlRefused;
+
+        for (juce::juce_wchar c = 0; c < 0x110000; ++c)
+        {
+            const auto ours = juce::StateReaderZentrov::isNameCharacter (c);
+
+            if (statetest::frameworkTakesInName (c) && ! ours)
+                frameworkOnly.push_back (c);
+
+            // Where the locale calls an XML name character whitespace, it ends the name.
+            if (isXmlNameCharacter (c) && ! ours && ! juce::CharacterFunctions::isWhitespace (c))
+                xmlRefused.push_back (c);
+        }
+
+        EXPECT_TRUE (frameworkOnly.empty()) << "refused, though the framework takes them here:" << hex (frameworkOnly);
+        EXPECT_TRUE (xmlRefused.empty()) << "XML name characters refused:" << hex (xmlRefused);
+    }
+
+    // The same rule in every locale.
+    EXPECT_TRUE (juce::StateReaderZentrov::isNameCharacter (0xE9));   // é
+    EXPECT_TRUE (juce::StateReaderZentrov::isNameCharacter (0xB7));   // middle dot
+    EXPECT_FALSE (juce::StateReaderZentrov::isNameCharacter (0xD7));  // multiplication sign
+    EXPECT_FALSE (juce::StateReaderZentrov::isNameCharacter ('='));
 }

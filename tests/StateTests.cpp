@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HostLocales.h"
 #include "StateBlocks.h"
 #include "eq/VorantisEqAudioProcessor.h"
 #include "platform/UserName.h"
@@ -527,6 +528,39 @@ TEST_F (SavedState, RoundTripKeepsValuesAndForeignKeysWithEscapedCharacters)
 
     // Saving again without a load keeps the same attributes in the same order.
     EXPECT_EQ (attributeNames (*parseDocument (save())), attributeNames (*b));
+}
+
+TEST_F (SavedState, NamesBeyondAsciiLoadInEveryLocaleAndAreSavedBackUnchanged)
+{
+    const char* names[] {
+        "\xc3\xa9t\xc3\xa9",                          // été
+        "a\xc2\xb7" "b",                               // a·b: the middle dot
+        "\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1",      // Ωμέγα
+        "\xe5\x90\x8d\xe5\x89\x8d",                    // 名前
+        "x\xcc\x81",                                   // x and a combining acute accent
+        "\xe2\x80\xbf" "tie",                          // ‿tie: the undertie
+        "\xf0\x9d\x92\xb3",                            // 𝒳: beyond the Basic Multilingual Plane
+        "\xc2\xaa\xc2\xba",                            // ªº: letters to some C libraries only
+    };
+
+    for (const auto* localeName : statetest::hostLocales)
+    {
+        const statetest::ScopedLocale locale (localeName);
+        ASSERT_TRUE (locale.applied) << localeName;
+
+        for (const std::string name : names)
+        {
+            SCOPED_TRACE ("key " + name + " in the locale \"" + localeName + "\"");
+            setAllParameters (0.0f);
+            load (settingsBlock ("drive1=\"0.25\" " + name + "=\"\xe6\x97\xa5 1\""));
+
+            EXPECT_FLOAT_EQ (parameter ("drive1").getValue(), 0.25f) << "the state was refused";
+
+            const auto saved = statetest::documentText (save());
+            // The writer escapes every character of a value beyond ASCII, as the framework's does.
+            EXPECT_NE (saved.find (" " + name + "=\"&#26085; 1\""), std::string::npos) << saved;
+        }
+    }
 }
 
 TEST (PlatformStandIns, UserNameLongerThan254Utf16UnitsIsEmpty)

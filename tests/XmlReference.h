@@ -27,6 +27,35 @@ namespace statetest
         return document;
     }
 
+    /** Whether the framework's parser lets a character continue a name: its table for
+        the first 160 code points, the C library's letters and digits in the current
+        locale beyond. */
+    inline bool frameworkTakesInName (juce::juce_wchar c)
+    {
+        static const juce::uint32 table[] = { 0, 0x7ff6000, 0x87fffffe, 0x7fffffe, 0 };
+
+        if ((juce::uint32) c < 160)
+            return (table[(juce::uint32) c >> 5] & (1u << ((juce::uint32) c & 31))) != 0;
+
+        return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
+    }
+
+    /** False when the text holds a character that the state reader takes in a name and
+        the framework's parser, in the current locale, does not: there the two differ
+        by design. */
+    inline bool namesReadAlike (const juce::String& text)
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+
+            if (juce::StateReaderZentrov::isNameCharacter (c) != frameworkTakesInName (c))
+                return false;
+        }
+
+        return true;
+    }
+
     inline int countStartTags (const juce::String& text)
     {
         int count = 0;
