@@ -55,8 +55,9 @@ public:
         every locale: ASCII letters, digits, "_", "-", ":" and "."; every character that
         XML 1.0 allows in names; and the few beyond those that some C library counts as
         letters or digits, so that every name the framework reads in some locale is read
-        here too. Only whitespace ends a name wherever it stands, as everywhere else in
-        the reader: what counts as whitespace beyond ASCII is still the locale's. */
+        here too. A character that the locale calls whitespace still ends a name, as it
+        separates names everywhere else in the reader (U+1680, an XML name character, is
+        whitespace in UTF-8 locales). */
     static bool isNameCharacter (juce_wchar c) noexcept;
 
 private:
