@@ -52,7 +52,7 @@ namespace EditorLayout
 
     inline juce::Rectangle<int> topKnob (int knob) { return { topKnobX[(size_t) knob], topRowY, topKnobWidth, topKnobHeight }; }
 
-    /** The editor draws the version text here, on a light plate in the picture. */
+    /** The editor draws the version text here, on plain panel in the picture. */
     inline juce::Rectangle<int> versionLabel() { return { 347, 37, 130, 46 }; }
     inline juce::Rectangle<int> enableButton() { return { 1198, 43, 35, 35 }; }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "ReferenceOutput.h"
 
 using namespace enginetest;
 
@@ -299,6 +300,17 @@ namespace
         return (float) (amplitude * (0.6 * std::sin (0.0123 * i) + 0.3 * std::sin (0.31 * i) + 0.1 * (random.nextDouble() * 2 - 1)));
     }
 
+    /** Passes when the product's float has the model's bits; otherwise names what was
+        compared and shows both values with their bits. */
+    testing::AssertionResult sameAsModel (const char* what, float product, float model)
+    {
+        if (bitsOf (product) == bitsOf (model))
+            return testing::AssertionSuccess();
+
+        return testing::AssertionFailure() << what << ": the model gives " << referenceoutput::describe (model)
+                                           << ", the product " << referenceoutput::describe (product);
+    }
+
     void runScenario (int seed, int forcedMode)
     {
         SCOPED_TRACE ("seed " + std::to_string (seed));
@@ -339,17 +351,21 @@ namespace
                                        randomSample (random, frameIndex + 77, amplitude) };
                 const auto expected = model.frame (in);
                 const auto actual = product.processSample (in);
-                ASSERT_EQ (bitsOf (actual.left), bitsOf (expected.left)) << "frame " << frameIndex;
-                ASSERT_EQ (bitsOf (actual.right), bitsOf (expected.right)) << "frame " << frameIndex;
+                ASSERT_TRUE (sameAsModel ("output, left channel", actual.left, expected.left))
+                    << "block " << block << ", frame " << frameIndex;
+                ASSERT_TRUE (sameAsModel ("output, right channel", actual.right, expected.right))
+                    << "block " << block << ", frame " << frameIndex;
             }
 
-            for (size_t b = 0; b < 4; ++b)
-                ASSERT_EQ (bitsOf (product.meterAccumulators[b].load()), bitsOf (model.meters[b])) << "band " << b;
+            SCOPED_TRACE ("after block " + std::to_string (block));
 
-            ASSERT_EQ (product.meterSampleCount.load(), model.meterCount);
-            ASSERT_EQ (product.meterResetRequest.load(), model.meterResetRequest);
-            ASSERT_EQ (product.inputGain, model.inputGain);
-            ASSERT_EQ (product.outputCompensation, model.outputCompensation);
+            for (size_t b = 0; b < 4; ++b)
+                ASSERT_TRUE (sameAsModel ("meter sum", product.meterAccumulators[b].load(), model.meters[b])) << "band " << b + 1;
+
+            ASSERT_EQ (product.meterSampleCount.load(), model.meterCount) << "meter frame count";
+            ASSERT_EQ (product.meterResetRequest.load(), model.meterResetRequest) << "meter reset request";
+            ASSERT_EQ (product.inputGain, model.inputGain) << "input gain";
+            ASSERT_EQ (product.outputCompensation, model.outputCompensation) << "output compensation";
         }
     }
 }

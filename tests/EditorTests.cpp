@@ -181,37 +181,40 @@ TEST_F (EditorWindow, OpaqueWindowPaintsEveryPixel)
 
 TEST_F (EditorWindow, ControlsSitWhereThePictureHasThem)
 {
-    const struct { juce::Component* control; juce::Rectangle<int> bounds; } layout[] = {
-        { &editor->versionLabel, { 347, 37, 130, 46 } },
-        { &editor->enableButton, { 1198, 43, 35, 35 } },
-        { &editor->lowCutSlider, { 568, 37, 130, 46 } },
-        { &editor->highCutSlider, { 800, 37, 130, 46 } },
-        { &editor->internalGainSlider, { 1034, 37, 130, 46 } },
-        { &editor->levelSliders[0], { 46, 149, 100, 121 } },
-        { &editor->driveMeters[0], { 183, 238, 100, 36 } },
-        { &editor->driveSliders[1], { 500, 149, 100, 121 } },
-        { &editor->frequencySliders[2], { 680, 308, 100, 121 } },
-        { &editor->bandwidthSliders[3], { 1134, 308, 100, 121 } },
-        { &editor->modeSliders[3], { 997, 444, 100, 48 } },
-        { &editor->soloButtons[2], { 817, 452, 30, 30 } },
+    const struct { const char* name; juce::Component* control; juce::Rectangle<int> bounds; } layout[] = {
+        { "version label", &editor->versionLabel, { 347, 37, 130, 46 } },
+        { "enable button", &editor->enableButton, { 1198, 43, 35, 35 } },
+        { "low cut", &editor->lowCutSlider, { 568, 37, 130, 46 } },
+        { "high cut", &editor->highCutSlider, { 800, 37, 130, 46 } },
+        { "internal gain", &editor->internalGainSlider, { 1034, 37, 130, 46 } },
+        { "level, band 0", &editor->levelSliders[0], { 46, 149, 100, 121 } },
+        { "drive meter, band 0", &editor->driveMeters[0], { 183, 238, 100, 36 } },
+        { "drive, band 1", &editor->driveSliders[1], { 500, 149, 100, 121 } },
+        { "frequency, band 2", &editor->frequencySliders[2], { 680, 308, 100, 121 } },
+        { "bandwidth, band 3", &editor->bandwidthSliders[3], { 1134, 308, 100, 121 } },
+        { "mode, band 3", &editor->modeSliders[3], { 997, 444, 100, 48 } },
+        { "solo, band 2", &editor->soloButtons[2], { 817, 452, 30, 30 } },
     };
 
+    // Compared as text, which a failure shows; the framework's classes print as raw bytes.
     for (const auto& item : layout)
-        EXPECT_EQ (item.control->getBounds(), item.bounds) << item.control->getBounds().toString();
+        EXPECT_EQ (item.control->getBounds().toString(), item.bounds.toString()) << item.name;
 
-    const struct { juce::Slider* slider; juce::Slider::TextEntryBoxPosition box; int width, height; juce::uint32 colour; } boxes[] = {
-        { &editor->highCutSlider, juce::Slider::TextBoxRight, 70, 28, 0xffb03010 },
-        { &editor->bandwidthSliders[0], juce::Slider::TextBoxBelow, 100, 30, 0xffff4018 },
-        { &editor->modeSliders[1], juce::Slider::NoTextBox, 100, 30, 0xff909090 },
+    const struct { const char* name; juce::Slider* slider; juce::Slider::TextEntryBoxPosition box; int width, height; juce::uint32 colour; } boxes[] = {
+        { "high cut", &editor->highCutSlider, juce::Slider::TextBoxRight, 70, 28, 0xffb03010 },
+        { "bandwidth, band 0", &editor->bandwidthSliders[0], juce::Slider::TextBoxBelow, 100, 30, 0xffff4018 },
+        { "mode, band 1", &editor->modeSliders[1], juce::Slider::NoTextBox, 100, 30, 0xff909090 },
     };
 
     for (const auto& item : boxes)
     {
+        SCOPED_TRACE (item.name);
         EXPECT_EQ (item.slider->getTextBoxPosition(), item.box);
         EXPECT_EQ (item.slider->getTextBoxWidth(), item.width);
         EXPECT_EQ (item.slider->getTextBoxHeight(), item.height);
         EXPECT_FALSE (item.slider->isTextBoxEditable());
-        EXPECT_EQ (item.slider->findColour (juce::Slider::textBoxTextColourId), juce::Colour (item.colour));
+        EXPECT_EQ (item.slider->findColour (juce::Slider::textBoxTextColourId).toDisplayString (true),
+                   juce::Colour (item.colour).toDisplayString (true));
     }
 }
 

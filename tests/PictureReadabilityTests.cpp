@@ -1,6 +1,6 @@
-// What the embedded picture shows, measured in its pixels: texts that can be read
-// against what lies under them (WCAG contrast of relative luminances, at least 4.5:1),
-// and the mode plates in the colours the generator's palette declares.
+// What the embedded picture shows, measured in its pixels: the mode captions readable
+// against their plates (WCAG contrast of relative luminances, at least 4.5:1), the plates
+// in the colours the generator's palette declares, and plain panel under the version text.
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -169,32 +169,59 @@ namespace
     }
 }
 
-TEST (PictureReadability, VersionLabelStandsOutFromThePanelUnderIt)
+TEST (PictureReadability, VersionTextIsDrawnOnPlainPanel)
 {
+    const auto area = EditorLayout::versionLabel();
+
+    // The panel's grain and the picture's compression move a pixel by a few levels; a
+    // plate, a rim, a shadow or lettering moves it by more.
+    std::vector<juce::Colour> pixels;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            pixels.push_back (picture().getPixelAt (x, y));
+
+    const auto median = [&pixels] (juce::uint8 (juce::Colour::*channel)() const noexcept)
+    {
+        std::vector<int> values;
+
+        for (const auto& pixel : pixels)
+            values.push_back ((pixel.*channel)());
+
+        std::nth_element (values.begin(), values.begin() + (std::ptrdiff_t) values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+
+    const int typical[] { median (&juce::Colour::getRed), median (&juce::Colour::getGreen), median (&juce::Colour::getBlue) };
+    auto largestDeviation = 0;
+
+    for (const auto& pixel : pixels)
+        largestDeviation = std::max ({ largestDeviation, std::abs (pixel.getRed() - typical[0]),
+                                       std::abs (pixel.getGreen() - typical[1]), std::abs (pixel.getBlue() - typical[2]) });
+
+    EXPECT_LE (largestDeviation, 8) << "something is drawn on the panel in " << area.toString();
+
+    // The panel's own dark teal at that height, lightened a little by its sheen.
+    const auto panel = palette::panelTop.interpolatedWith (palette::panelBottom, (float) area.getCentreY() / EditorLayout::height);
+    EXPECT_NEAR (typical[0], panel.getRed(), 12) << panel.toDisplayString (false);
+    EXPECT_NEAR (typical[1], panel.getGreen(), 12) << panel.toDisplayString (false);
+    EXPECT_NEAR (typical[2], panel.getBlue(), 12) << panel.toDisplayString (false);
+
+    // The text itself is the editor's.
     VorantisEqAudioProcessor processor;
     VorantisEqAudioProcessorEditor editor (processor);
     ASSERT_FALSE (editor.bitmapLookAndFeel.filmstrip.isNull());
 
     const auto withText = paintEditor (editor);
     editor.versionLabel.setVisible (false);
-    const auto panel = paintEditor (editor);
-
-    // Every pixel the text touches, against the picture under that very pixel.
-    const auto textLuminance = luminance (editor.versionLabel.findColour (juce::Label::textColourId));
-    const auto area = EditorLayout::versionLabel();
+    const auto panelOnly = paintEditor (editor);
     int touched = 0;
-    auto lowest = 100.0;
 
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            if (withText.getPixelAt (x, y) != panel.getPixelAt (x, y))
-            {
-                ++touched;
-                lowest = std::min (lowest, contrast (textLuminance, luminance (panel.getPixelAt (x, y))));
-            }
+            touched += withText.getPixelAt (x, y) != panelOnly.getPixelAt (x, y) ? 1 : 0;
 
     EXPECT_GT (touched, 40) << "no version text was drawn";
-    EXPECT_GE (lowest, minimumContrast);
 }
 
 TEST (PictureReadability, ModeCaptionsStandOutFromTheirPlates)

@@ -180,24 +180,47 @@ TEST (ProcessorBase, LimitsInputSamplesPerChannelAndDeliverable)
 
 TEST (ProcessorBase, BlockLoopFeedsLimitedFramesWithoutWritingTheInput)
 {
-    RecordingProcessor processor;
-    juce::AudioBuffer<float> buffer (2, 3);
-    const float left[] { 25.0f, -35.0f, std::numeric_limits<float>::quiet_NaN() };
-    const float right[] { -25.0f, 19.5f, std::numeric_limits<float>::quiet_NaN() };
-    buffer.copyFrom (0, 0, left, 3);
-    buffer.copyFrom (1, 0, right, 3);
-    processor.process (buffer);
-
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<float>::infinity();
     const auto nanIsUpper = zentrov::currentDeliverable == Deliverable::vst2x86;
-    const StereoFrame expected[] { { 20.0f, -20.0f }, { -30.0f, 19.5f },
-                                   { nanIsUpper ? 20.0f : -30.0f, nanIsUpper ? 20.0f : -20.0f } };
+    const auto nanLeft = nanIsUpper ? 20.0f : -30.0f;
+    const auto nanRight = nanIsUpper ? 20.0f : -20.0f;
 
-    for (int i = 0; i < 3; ++i)
+    // A mono input takes the left channel's bounds for both sides of the frame.
+    struct Case { const char* layout; std::vector<float> left, right; std::vector<StereoFrame> expected; };
+    const Case cases[] {
+        { "stereo", { 25.0f, -35.0f, nan }, { -25.0f, 19.5f, nan },
+          { { 20.0f, -20.0f }, { -30.0f, 19.5f }, { nanLeft, nanRight } } },
+        { "mono", { nan, inf, -inf, -35.0f, 25.0f }, {},
+          { { nanLeft, nanLeft }, { 20.0f, 20.0f }, { -30.0f, -30.0f }, { -30.0f, -30.0f }, { 20.0f, 20.0f } } },
+    };
+
+    for (const auto& c : cases)
     {
-        EXPECT_EQ (processor.inputs[(size_t) i].left, expected[i].left);
-        EXPECT_EQ (processor.inputs[(size_t) i].right, expected[i].right);
-        EXPECT_EQ (buffer.getSample (0, i), expected[i].left * 2.0f);
-        EXPECT_EQ (buffer.getSample (1, i), expected[i].right * 3.0f);
+        SCOPED_TRACE (c.layout);
+        const auto stereo = ! c.right.empty();
+        const auto channels = stereo ? juce::AudioChannelSet::stereo() : juce::AudioChannelSet::mono();
+        RecordingProcessor processor (channels, channels);
+        const auto frames = (int) c.left.size();
+        juce::AudioBuffer<float> buffer (stereo ? 2 : 1, frames);
+        buffer.copyFrom (0, 0, c.left.data(), frames);
+
+        if (stereo)
+            buffer.copyFrom (1, 0, c.right.data(), frames);
+
+        processor.process (buffer);
+        ASSERT_EQ (processor.inputs.size(), c.expected.size());
+
+        for (int i = 0; i < frames; ++i)
+        {
+            const auto& expected = c.expected[(size_t) i];
+            EXPECT_EQ (processor.inputs[(size_t) i].left, expected.left) << "frame " << i;
+            EXPECT_EQ (processor.inputs[(size_t) i].right, expected.right) << "frame " << i;
+            EXPECT_EQ (buffer.getSample (0, i), expected.left * 2.0f) << "frame " << i;
+
+            if (stereo)
+                EXPECT_EQ (buffer.getSample (1, i), expected.right * 3.0f) << "frame " << i;
+        }
     }
 }
 

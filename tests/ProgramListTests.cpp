@@ -69,6 +69,14 @@ namespace
             return gains;
         }
 
+        /** The settings map's value for a key, or a note that the map has none. */
+        juce::String setting (const char* key) const
+        {
+            const auto found = processor.settingsMap.find (key);
+            return found != processor.settingsMap.end() ? found->second
+                                                         : "(no \"" + juce::String (key) + "\" in the settings map)";
+        }
+
         ProgramListProcessor processor;
         size_t checkedLoads = 0;
     };
@@ -79,10 +87,10 @@ TEST_F (ProgramList, FreshProcessorHasOnlyTheDefaultProgram)
     EXPECT_TRUE (processor.programs.empty());
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     EXPECT_EQ (processor.getNumPrograms(), 1);
-    EXPECT_EQ (processor.getProgramName (0), "Default");
+    EXPECT_EQ (processor.getProgramName (0), juce::String ("Default"));
 
     processor.changeProgramName (0, "Renamed");
-    EXPECT_EQ (processor.getProgramName (0), "Default");
+    EXPECT_EQ (processor.getProgramName (0), juce::String ("Default"));
 
     processor.serveUpdateRequest();
     processor.setCurrentProgram (0);
@@ -94,8 +102,8 @@ TEST_F (ProgramList, ChangeProgramNameAloneAddsTheDefaultProgram)
 {
     processor.changeProgramName (3, "Anything");
     ASSERT_EQ (processor.programs.size(), 1u);
-    EXPECT_EQ (processor.programs[0].first, "Default");
-    EXPECT_EQ (processor.programs[0].second, "");
+    EXPECT_EQ (processor.programs[0].first, juce::String ("Default"));
+    EXPECT_EQ (processor.programs[0].second, juce::String());
 }
 
 TEST_F (ProgramList, SelectingLoadsAProgramUnlessItWasLoadedLast)
@@ -106,7 +114,7 @@ TEST_F (ProgramList, SelectingLoadsAProgramUnlessItWasLoadedLast)
     EXPECT_EQ (loadsSinceLastCheck(), std::vector<float> { 0.3f });
     EXPECT_FLOAT_EQ (processor.gain->getValue(), 0.3f);
     EXPECT_FLOAT_EQ (processor.mix->getValue(), 1.0f);
-    EXPECT_EQ (processor.settingsMap.at ("tag"), "Tom & Jerry");
+    EXPECT_EQ (setting ("tag"), juce::String ("Tom & Jerry"));
     EXPECT_EQ (processor.getCurrentProgram(), 2);
     EXPECT_TRUE (processor.updatePending);
 
@@ -154,7 +162,7 @@ TEST_F (ProgramList, ProgramThatReplacesTheMapAndKeepsMissingParameters)
     EXPECT_FLOAT_EQ (processor.gain->getValue(), 0.2f);
     EXPECT_FLOAT_EQ (processor.mix->getValue(), 0.7f);
     EXPECT_EQ (processor.settingsMap.count ("old"), 0u);
-    EXPECT_EQ (processor.settingsMap.at ("tag"), "one");
+    EXPECT_EQ (setting ("tag"), juce::String ("one"));
 }
 
 TEST_F (ProgramList, MalformedProgramTextLoadsNothingButRaisesTheRequest)
@@ -189,7 +197,7 @@ TEST_F (ProgramList, IndicesOutsideTheListLoadNothing)
     {
         processor.setCurrentProgram (index);
         EXPECT_EQ (processor.getCurrentProgram(), index);
-        EXPECT_EQ (processor.getProgramName (index), "");
+        EXPECT_EQ (processor.getProgramName (index), juce::String()) << "program " << index;
     }
 
     EXPECT_TRUE (loadsSinceLastCheck().empty());

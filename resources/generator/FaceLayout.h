@@ -27,14 +27,6 @@ namespace face
     constexpr int topKnobWidth = EditorLayout::topKnobWidth - EditorLayout::topTextBoxWidth;
     constexpr std::array<const char*, 3> topKnobCaptions { "LOWCUT", "HIGHCUT", "INT. GAIN" };
 
-    /** The plate the editor's version text is drawn on: from the start of the label
-        across the text, centred on it vertically. */
-    inline juce::Rectangle<int> versionPlate()
-    {
-        const auto label = EditorLayout::versionLabel();
-        return { label.getX() + 1, label.getCentreY() - 11, 50, 22 };
-    }
-
     /** The x of the separator bar between band and band + 1. */
     inline int separatorX (int band)
     {

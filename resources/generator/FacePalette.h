@@ -18,11 +18,6 @@ namespace palette
     const juce::Colour legend         { 0xff9cc4be };
     const juce::Colour scaleTick      { 0xffa8cdc7 };
 
-    // The enamel plate under the editor's version text (drawn in 0xff207878): light
-    // enough for that text to read at 4.5:1 or better.
-    const juce::Colour versionPlateTop    { 0xfffdfcf8 };
-    const juce::Colour versionPlateBottom { 0xfff7f5ee };
-
     const juce::Colour windowFill     { 0xff081113 };
     const juce::Colour windowGrid     { 0xff15292b };
 

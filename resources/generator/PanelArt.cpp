@@ -139,20 +139,6 @@ namespace PanelArt
                                 { 83, 64, 250, 16 }, palette::knobCaption, juce::Justification::centredLeft);
         }
 
-        void paintVersionPlate (juce::Graphics& g)
-        {
-            const auto plate = face::versionPlate().toFloat();
-            constexpr float corner = 3.0f;
-
-            g.setColour (juce::Colours::black.withAlpha (0.5f));
-            g.fillRoundedRectangle (plate.translated (0.0f, 1.0f).expanded (0.5f), corner);
-            g.setGradientFill ({ palette::goldLight, 0.0f, plate.getY(), palette::goldDark, 0.0f, plate.getBottom(), false });
-            g.fillRoundedRectangle (plate, corner);
-            g.setGradientFill ({ palette::versionPlateTop, 0.0f, plate.getY(),
-                                 palette::versionPlateBottom, 0.0f, plate.getBottom(), false });
-            g.fillRoundedRectangle (plate.reduced (1.0f), corner - 1.0f);
-        }
-
         void paintTopRow (juce::Graphics& g, const FaceFonts& fonts)
         {
             const auto captionFont = fonts.bold (11.0f).withExtraKerningFactor (0.1f);
@@ -236,7 +222,6 @@ namespace PanelArt
         paintGroove (g, { borderWidth + 8, headerBottom, EditorLayout::width - 2 * (borderWidth + 8), 1 });
         paintScrews (g);
         paintBrand (g, fonts);
-        paintVersionPlate (g);
         paintTopRow (g, fonts);
 
         for (int band = 0; band < EditorLayout::numBands; ++band)

@@ -5,6 +5,7 @@
 #include "QuietXErrors.h"
 
 #include <memory>
+#include <ostream>
 
 /** Which built deliverable module a hosted test loads. */
 enum class PluginFormatUnderTest
@@ -12,6 +13,12 @@ enum class PluginFormatUnderTest
     vst3,
     vst2
 };
+
+/** How a test's report names the format. */
+inline void PrintTo (PluginFormatUnderTest format, std::ostream* out)
+{
+    *out << (format == PluginFormatUnderTest::vst3 ? "VST3" : "VST2");
+}
 
 /** The file a host opens for the given format: the VST3 bundle or the VST2 module
     (defined per test executable, which knows where the build put them). */

@@ -221,13 +221,13 @@ TEST_P (HostedState, HostKeepsOurSettingsDocument)
 
     const auto document = parseBlock (state.ourBlock());
     ASSERT_NE (document, nullptr);
-    EXPECT_EQ (document->getTagName(), "settings");
+    EXPECT_EQ (document->getTagName(), juce::String ("settings"));
     ASSERT_EQ (document->getNumAttributes(), numProductParameters + 6);
-    EXPECT_EQ (document->getAttributeName (0), "enable");
-    EXPECT_EQ (document->getAttributeName (numProductParameters - 1), "solo4");
-    EXPECT_EQ (document->getStringAttribute ("plugin"), "Zentrov Vorantis EQ");
-    EXPECT_EQ (document->getStringAttribute ("pluginversion"), "260");
-    EXPECT_EQ (document->getStringAttribute ("samplerate"), "48000");
+    EXPECT_EQ (document->getAttributeName (0), juce::String ("enable"));
+    EXPECT_EQ (document->getAttributeName (numProductParameters - 1), juce::String ("solo4"));
+    EXPECT_EQ (document->getStringAttribute ("plugin"), juce::String ("Zentrov Vorantis EQ"));
+    EXPECT_EQ (document->getStringAttribute ("pluginversion"), juce::String ("260"));
+    EXPECT_EQ (document->getStringAttribute ("samplerate"), juce::String ("48000"));
 
     // The host is this test executable; the state names the tail of its path, with "/"
     // between its parts on every platform.
@@ -264,7 +264,7 @@ TEST_P (HostedState, RoundTripRestoresEveryParameterAndKeepsAForeignKey)
     ASSERT_TRUE (resaved.isValid());
     const auto again = parseBlock (resaved.ourBlock());
     ASSERT_NE (again, nullptr);
-    EXPECT_EQ (again->getStringAttribute (foreignKey), foreignValue);
+    EXPECT_EQ (again->getStringAttribute (foreignKey), juce::String (foreignValue));
 
     for (int i = 0; i < numProductParameters; ++i)
     {
