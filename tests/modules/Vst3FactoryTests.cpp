@@ -10,11 +10,11 @@
 using namespace Steinberg;
 using namespace zentrov::moduletests;
 
-namespace zentrov::moduletests
+namespace Steinberg
 {
-    /** Declared by the VST3 SDK from 3.7.5 on (later than the SDK that JUCE 7.0.5 bundles),
-        with this layout and ID: the older plug-ins that a plug-in replaces, as JSON. Not in
-        an unnamed namespace, where the compiler would take it that nothing implements it. */
+    /** As the VST3 SDK declares it from 3.7.5 on (later than the SDK that JUCE 7.0.5
+        bundles): the older plug-ins that a plug-in replaces, as JSON. Under the SDK's name,
+        so that UBSan's type check knows the module's object as one. */
     class IPluginCompatibility : public FUnknown
     {
     public:
