@@ -30,12 +30,14 @@ echo "Windows stages took $(( SECONDS - windows_started )) s"
 
 # Sanitizer runs, each in its own tree. ASan+UBSan (gcc): the unit tests, then the built
 # plug-ins in the test host, editors opened and closed included; no quarantine, so that
-# the hosted memory-growth check means what it says.
+# the hosted memory-growth check means what it says. Then the VST3 module as a host loads
+# it: every factory and object it hands out must be freed on its last release.
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTROV_SANITIZE=address
-cmake --build build/asan -j "$jobs" --target unit_tests hosted_tests
+cmake --build build/asan -j "$jobs" --target unit_tests hosted_tests vst3_module_tests
 ctest --test-dir build/asan -L unit --no-tests=error --output-on-failure -j "$jobs"
 ASAN_OPTIONS=quarantine_size_mb=0 LSAN_OPTIONS=suppressions="$PWD/tests/host/lsan.supp" \
     ctest --test-dir build/asan -L hosted --no-tests=error --output-on-failure -j "$jobs"
+ctest --test-dir build/asan -R '^Vst3(Module|Controller)\.' --no-tests=error --output-on-failure -j "$jobs"
 
 # The state loader fuzzed for a minute with libFuzzer (clang, with ASan+UBSan), starting
 # from the seeds in tests/fuzz/corpus; then half a minute of the built VST3 module's

@@ -3,26 +3,86 @@
 
 #include "Vst3Module.h"
 
+#include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
 using namespace Steinberg;
 using namespace zentrov::moduletests;
 
+namespace Steinberg
+{
+    /** As the VST3 SDK declares it from 3.7.5 on (later than the SDK that JUCE 7.0.5
+        bundles): the older plug-ins that a plug-in replaces, as JSON. Under the SDK's name,
+        so that UBSan's type check knows the module's object as one. */
+    class IPluginCompatibility : public FUnknown
+    {
+    public:
+        virtual tresult PLUGIN_API getCompatibilityJSON (IBStream* stream) = 0;
+    };
+}
+
 namespace
 {
+    const ClassId pluginCompatibilityIid = classIdFromWords (0x4AFD4B6A, 0x35D7C240, 0xA5C31414, 0xFB7D15E6);
+
     struct ExpectedClass
     {
         const char* category;
         const ClassId& id;
-        const TUID& interfaceToCreate;
+        const char* subCategories;
+        const char* interfaceToCreate;
     };
 
-    // JUCE 7.0.5 registers the audio module and the controller; it has no
-    // "Plugin Compatibility Class" (the bundled SDK 3.7.2 predates that interface).
     const ExpectedClass expectedClasses[] = {
-        { "Audio Module Class",         audioModuleClass, Vst::IComponent_iid },
-        { "Component Controller Class", controllerClass,  Vst::IEditController_iid },
+        { "Audio Module Class",         audioModuleClass,   "Fx|Filter", Vst::IComponent_iid },
+        { "Component Controller Class", controllerClass,    "Fx|Filter", Vst::IEditController_iid },
+        { "Plugin Compatibility Class", compatibilityClass, "",          tuidOf (pluginCompatibilityIid) },
+    };
+
+    /** A stream that keeps what is written to it and offers nothing to read. */
+    class WrittenBytes : public IBStream
+    {
+    public:
+        tresult PLUGIN_API queryInterface (const TUID, void** object) override
+        {
+            *object = nullptr;
+            return kNoInterface;
+        }
+
+        // Lives on the test's stack: references are not counted.
+        uint32 PLUGIN_API addRef() override  { return 1; }
+        uint32 PLUGIN_API release() override { return 1; }
+
+        tresult PLUGIN_API read (void*, int32, int32* numBytesRead) override
+        {
+            if (numBytesRead != nullptr)
+                *numBytesRead = 0;
+
+            return kResultFalse;
+        }
+
+        tresult PLUGIN_API write (void* buffer, int32 numBytes, int32* numBytesWritten) override
+        {
+            bytes.append (static_cast<const char*> (buffer), (size_t) numBytes);
+
+            if (numBytesWritten != nullptr)
+                *numBytesWritten = numBytes;
+
+            return kResultOk;
+        }
+
+        tresult PLUGIN_API seek (int64, int32, int64*) override { return kNotImplemented; }
+
+        tresult PLUGIN_API tell (int64* position) override
+        {
+            if (position != nullptr)
+                *position = (int64) bytes.size();
+
+            return kResultOk;
+        }
+
+        std::string bytes;
     };
 }
 
@@ -61,7 +121,7 @@ TEST_F (Vst3Module, FactoryInfoNamesTheVendor)
     EXPECT_EQ (info.flags, 16); // kUnicode
 }
 
-TEST_F (Vst3Module, ListsTheAudioModuleAndTheController)
+TEST_F (Vst3Module, ListsTheAudioModuleTheControllerAndTheCompatibilityClass)
 {
     auto* factory2 = queryInterface<IPluginFactory2> (factory, IPluginFactory2_iid);
     ASSERT_NE (factory2, nullptr);
@@ -82,7 +142,7 @@ TEST_F (Vst3Module, ListsTheAudioModuleAndTheController)
         EXPECT_STREQ (info.category, expected.category);
         EXPECT_STREQ (info.name, "Zentrov Vorantis EQ");
         EXPECT_EQ (info.classFlags, 0u);
-        EXPECT_STREQ (info.subCategories, "Fx|Filter");
+        EXPECT_STREQ (info.subCategories, expected.subCategories);
         EXPECT_STREQ (info.vendor, "Zentrov");
         EXPECT_STREQ (info.version, "1.0.0");
         // The SDK that JUCE 7.0.5 bundles and the module was built with.
@@ -141,12 +201,11 @@ TEST_F (Vst3Module, UnicodeClassInfoCarriesTheSameTexts)
     factory3->release();
 }
 
-TEST_F (Vst3Module, SecondFactoryCallGivesIdenticalInformation)
+TEST_F (Vst3Module, EachFactoryCallGivesANewFactoryWithIdenticalInformation)
 {
-    // JUCE 7.0.5 hands out one shared factory while any reference to it is held;
-    // either way, each reference must stay usable on its own.
     auto* second = callGetPluginFactory();
     ASSERT_NE (second, nullptr);
+    EXPECT_NE (second, factory);
 
     PFactoryInfo firstInfo, secondInfo;
     ASSERT_EQ (factory->getFactoryInfo (&firstInfo), kResultOk);
@@ -157,6 +216,8 @@ TEST_F (Vst3Module, SecondFactoryCallGivesIdenticalInformation)
     EXPECT_EQ (std::memcmp (&firstInfo, &secondInfo, sizeof (PFactoryInfo)), 0);
 
     auto* third = callGetPluginFactory();
+    ASSERT_NE (third, nullptr);
+    EXPECT_NE (third, second);
     ASSERT_EQ (second->countClasses(), third->countClasses());
 
     for (int32 index = 0; index < second->countClasses(); ++index)
@@ -165,6 +226,16 @@ TEST_F (Vst3Module, SecondFactoryCallGivesIdenticalInformation)
         ASSERT_EQ (second->getClassInfo (index, &a), kResultOk);
         ASSERT_EQ (third->getClassInfo (index, &b), kResultOk);
         EXPECT_EQ (std::memcmp (&a, &b, sizeof (PClassInfo)), 0);
+    }
+
+    // Each creates objects on its own; the ASan tree finds any of them left unreleased.
+    for (auto* each : { second, third })
+    {
+        auto* component = createObject<Vst::IComponent> (*each, audioModuleClass, Vst::IComponent_iid);
+        EXPECT_NE (component, nullptr);
+
+        if (component != nullptr)
+            component->release();
     }
 
     second->release();
@@ -196,4 +267,54 @@ TEST_F (Vst3Module, ComponentOffersJucesInternalProcessorInterface)
         processor->release();
 
     component->release();
+}
+
+TEST_F (Vst3Module, CompatibilityClassReplacesNoOlderPlugin)
+{
+    auto* compatibility = createObject<IPluginCompatibility> (compatibilityClass, tuidOf (pluginCompatibilityIid));
+    ASSERT_NE (compatibility, nullptr);
+
+    WrittenBytes json;
+    EXPECT_EQ (compatibility->getCompatibilityJSON (&json), kResultOk);
+    EXPECT_EQ (json.bytes, "[]");
+
+    compatibility->release();
+}
+
+TEST_F (Vst3Module, CompatibilityClassOffersItsInterfaceAndFUnknownOnly)
+{
+    auto* object = createObject<FUnknown> (compatibilityClass, FUnknown_iid);
+    ASSERT_NE (object, nullptr);
+
+    const struct { const char* name; const char* iid; bool offered; } cases[] = {
+        { "IPluginCompatibility", tuidOf (pluginCompatibilityIid), true },
+        { "FUnknown",             FUnknown_iid,                    true },
+        { "IComponent",           Vst::IComponent_iid,             false },
+        { "IEditController",      Vst::IEditController_iid,        false },
+        { "IPluginBase",          IPluginBase_iid,                 false },
+        { "IPluginFactory",       IPluginFactory_iid,              false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        // Asked of the factory, which makes a new object...
+        void* created = &created;
+        const auto result = factory->createInstance (tuidOf (compatibilityClass), c.iid, &created);
+        EXPECT_EQ (result == kResultOk, c.offered);
+        EXPECT_EQ (created != nullptr, c.offered);
+
+        if (created != nullptr && result == kResultOk)
+            static_cast<FUnknown*> (created)->release();
+
+        // ...and of the object made already.
+        auto* answer = queryInterface<FUnknown> (object, c.iid);
+        EXPECT_EQ (answer != nullptr, c.offered);
+
+        if (answer != nullptr)
+            answer->release();
+    }
+
+    object->release();
 }

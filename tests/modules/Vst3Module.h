@@ -59,6 +59,13 @@ namespace zentrov::moduletests
 
     inline const ClassId audioModuleClass = productClassId (0xABCDEF01, 0x9182FAEB);
     inline const ClassId controllerClass = productClassId (0xABCDEF01, 0x1234ABCD);
+    inline const ClassId compatibilityClass = productClassId (0xABCDEF01, 0xC0DEF00D);
+
+    /** An ID in the form the SDK's interfaces take as a TUID. */
+    inline const char* tuidOf (const ClassId& id)
+    {
+        return reinterpret_cast<const char*> (id.data());
+    }
 
     using GetFactoryProc = IPluginFactory* (PLUGIN_API*)();
 
@@ -153,10 +160,16 @@ namespace zentrov::moduletests
         template <typename Interface>
         Interface* createObject (const ClassId& cid, const TUID iid)
         {
+            return createObject<Interface> (*factory, cid, iid);
+        }
+
+        template <typename Interface>
+        static Interface* createObject (IPluginFactory& source, const ClassId& cid, const TUID iid)
+        {
             void* object = nullptr;
 
-            if (factory->createInstance (reinterpret_cast<FIDString> (cid.data()),
-                                         reinterpret_cast<FIDString> (iid), &object) != kResultOk)
+            if (source.createInstance (reinterpret_cast<FIDString> (cid.data()),
+                                       reinterpret_cast<FIDString> (iid), &object) != kResultOk)
                 return nullptr;
 
             return static_cast<Interface*> (object);
