@@ -37,7 +37,7 @@ cmake --build build/asan -j "$jobs" --target unit_tests hosted_tests vst3_module
 ctest --test-dir build/asan -L unit --no-tests=error --output-on-failure -j "$jobs"
 ASAN_OPTIONS=quarantine_size_mb=0 LSAN_OPTIONS=suppressions="$PWD/tests/host/lsan.supp" \
     ctest --test-dir build/asan -L hosted --no-tests=error --output-on-failure -j "$jobs"
-ctest --test-dir build/asan -R '^Vst3(Module|Controller)\.' --no-tests=error --output-on-failure -j "$jobs"
+ctest --test-dir build/asan -R '^Vst3(Module|Controller|ComponentState)\.' --no-tests=error --output-on-failure -j "$jobs"
 
 # The state loader fuzzed for a minute with libFuzzer (clang, with ASan+UBSan), starting
 # from the seeds in tests/fuzz/corpus; then half a minute of the built VST3 module's
