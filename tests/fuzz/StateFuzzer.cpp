@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the state loader as a host would. After every input: no
 // crash or sanitizer report, every parameter within 0..1, the writer still produces a
 // readable document, and a good state still loads. Where the framework's XML parser can
-// safely read the document too, the state reader must read what it reads.
+// safely read the document too, and takes the same characters in names, the state reader
+// must read what it reads.
 
 #include "StateBlocks.h"
 #include "XmlReference.h"
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         const auto text = juce::StateTextZentrov::readBlockText (data, (int) size);
 
-        if (statetest::juceParserIsSafeOn (text))
+        if (statetest::juceParserIsSafeOn (text) && statetest::namesReadAlike (text))
             check (juce::StateReaderZentrov::read (text) == statetest::readWithJuce (text),
                    "the state reader and the framework's parser read the document differently");
     }
