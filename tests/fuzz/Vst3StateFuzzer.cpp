@@ -58,6 +58,7 @@ namespace
                 {
                     auto* created = static_cast<Vst::IComponent*> (object);
                     check (created->initialize (nullptr) == kResultOk, "component did not initialise");
+                    factory->release(); // each GetPluginFactory call makes a factory of its own
                     return created;
                 }
             }
