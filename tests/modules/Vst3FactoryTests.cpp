@@ -1,9 +1,9 @@
 // The VST3 module as a host sees it: loaded as a library, asked for its factory, and
 // read through the VST3 SDK's interface declarations only (no JUCE in this program).
 
+#include "Vst3MemoryStream.h"
 #include "Vst3Module.h"
 
-#include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
@@ -38,51 +38,6 @@ namespace
         { "Audio Module Class",         audioModuleClass,   "Fx|Filter", Vst::IComponent_iid },
         { "Component Controller Class", controllerClass,    "Fx|Filter", Vst::IEditController_iid },
         { "Plugin Compatibility Class", compatibilityClass, "",          tuidOf (pluginCompatibilityIid) },
-    };
-
-    /** A stream that keeps what is written to it and offers nothing to read. */
-    class WrittenBytes : public IBStream
-    {
-    public:
-        tresult PLUGIN_API queryInterface (const TUID, void** object) override
-        {
-            *object = nullptr;
-            return kNoInterface;
-        }
-
-        // Lives on the test's stack: references are not counted.
-        uint32 PLUGIN_API addRef() override  { return 1; }
-        uint32 PLUGIN_API release() override { return 1; }
-
-        tresult PLUGIN_API read (void*, int32, int32* numBytesRead) override
-        {
-            if (numBytesRead != nullptr)
-                *numBytesRead = 0;
-
-            return kResultFalse;
-        }
-
-        tresult PLUGIN_API write (void* buffer, int32 numBytes, int32* numBytesWritten) override
-        {
-            bytes.append (static_cast<const char*> (buffer), (size_t) numBytes);
-
-            if (numBytesWritten != nullptr)
-                *numBytesWritten = numBytes;
-
-            return kResultOk;
-        }
-
-        tresult PLUGIN_API seek (int64, int32, int64*) override { return kNotImplemented; }
-
-        tresult PLUGIN_API tell (int64* position) override
-        {
-            if (position != nullptr)
-                *position = (int64) bytes.size();
-
-            return kResultOk;
-        }
-
-        std::string bytes;
     };
 }
 
@@ -274,9 +229,9 @@ TEST_F (Vst3Module, CompatibilityClassReplacesNoOlderPlugin)
     auto* compatibility = createObject<IPluginCompatibility> (compatibilityClass, tuidOf (pluginCompatibilityIid));
     ASSERT_NE (compatibility, nullptr);
 
-    WrittenBytes json;
+    Vst3MemoryStream json;
     EXPECT_EQ (compatibility->getCompatibilityJSON (&json), kResultOk);
-    EXPECT_EQ (json.bytes, "[]");
+    EXPECT_EQ (std::string (json.bytes.begin(), json.bytes.end()), "[]");
 
     compatibility->release();
 }
